@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what building and testing both presets needs on Debian, if missing:
+# the native toolchain and GoogleTest sources, MinGW-w64 for 32-bit Windows,
+# and Wine (32-bit) to run the Windows tests.
+set -euo pipefail
+
+packages=(cmake ninja-build g++ gcc binutils pkg-config googletest libgtest-dev libgmock-dev
+          g++-mingw-w64-i686 gcc-mingw-w64-i686 wine wine32:i386)
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+echo "installing: ${missing[*]}"
+"${as_root[@]}" dpkg --add-architecture i386
+"${as_root[@]}" apt-get update -q
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"

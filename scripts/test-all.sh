@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds and tests both presets: native and
+# 32-bit Windows under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+cmake --workflow --preset native
+cmake --workflow --preset win32

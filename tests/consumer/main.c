@@ -1,0 +1,21 @@
+/* A host in C built against the installed library. */
+#include <autocut/autocut.h>
+#include <stdio.h>
+
+static int32_t AUTOCUT_CALL OnProgress(int32_t percent, void* context) {
+    (void)percent;
+    (void)context;
+    return 0;
+}
+
+int main(void) {
+    int context = 0;
+    EngineHandle engine = Initialize(NULL);
+    if (engine == NULL) return 1;
+    if (RegisterCallback(engine, OnProgress, &context) != RESULT_OK) return 2;
+    if (UnregisterCallback(engine) != RESULT_OK) return 3;
+    Finalize(&engine);
+    if (engine != NULL) return 4;
+    puts("consumer ok");
+    return 0;
+}
