@@ -308,6 +308,99 @@ AUTOCUT_API ResultCode AUTOCUT_CALL RegisterCallback(EngineHandle handle, Progre
  */
 AUTOCUT_API ResultCode AUTOCUT_CALL UnregisterCallback(EngineHandle handle);
 
+/*
+ * The operations. Each checks its arguments first: a NULL handle or pointer,
+ * or an engine created without a port, gives ERR_PARAM before any progress
+ * report and before anything is sent. Otherwise the operation reports 0 %,
+ * runs its steps, and reports 100 % last on success; after a failure nothing
+ * more is reported. Apart from GetAutomaticPaperCutSetting, an operation stops
+ * at its first failing step and returns that step's result; nothing already
+ * sent to the printer is undone.
+ *
+ * Results common to all of them: ERR_NO_MEMORY; the port's failures as
+ * translated in the PortStatus list above (ERR_PORT_60, ERR_PRINTER,
+ * ERR_PORT_71, ERR_PORT_5000, ERR_UNKNOWN, ...); ERR_NO_RESPONSE when a reply
+ * was expected and none came; ERR_BAD_REPLY for a reply in the wrong form.
+ */
+
+/**
+ * Reads customized setting 100 and the selected logo settings (ordinal 6).
+ * Sends the request for setting 100, then for each selected part its request
+ * (top logo, bottom logo, extended items), each followed by its reply. No
+ * print-mode reset, no setting mode.
+ * @param handle engine; must not be NULL.
+ * @param setting in: selectMask (not changed); out: the selected parts. All
+ *                five extended fields are written when any SELECT_EXT bit is
+ *                set. bottom.lineCount is set to 0. Must not be NULL.
+ * @param value out: setting 100; must not be NULL.
+ * @return RESULT_OK when every step succeeded; otherwise the result of the
+ *         last step that failed. Every step runs whatever fails, each part is
+ *         written only when its own step succeeded, and the reports are always
+ *         0, 25, 50, 75, 100.
+ */
+AUTOCUT_API ResultCode AUTOCUT_CALL GetAutomaticPaperCutSetting(EngineHandle handle, AutoCutLogoSetting* setting,
+                                                                uint16_t* value);
+
+/**
+ * Clears both logo settings and writes setting 100 (ordinal 7).
+ * Sends: print-mode reset; clear top logo; clear bottom logo; then the
+ * setting-mode transaction (print-mode reset, enter setting mode and check the
+ * acknowledgement, set setting 100, leave setting mode).
+ * Reports 0, 33, 66, then the transaction's 10, 30, 80, 100, then 100.
+ * @param handle engine; must not be NULL.
+ * @param value the 16-bit value for setting 100, sent unchanged; must not be NULL.
+ * @return RESULT_OK; ERR_PRINTER also when the printer does not acknowledge
+ *         setting mode (it is then sent the leave command).
+ */
+AUTOCUT_API ResultCode AUTOCUT_CALL SetCloserToAutoCutSetting(EngineHandle handle, const uint16_t* value);
+
+/**
+ * Writes the selected parts of a logo setting (ordinal 8).
+ * Sends: print-mode reset; if SELECT_TOP, set top logo (or clear it when both
+ * key codes are 0); if SELECT_BOTTOM, the same for the bottom logo (its
+ * lineCount is never sent); if any SELECT_EXT bit, one command with the
+ * selected extended items. When one call clears both logos, setting 100 is
+ * then written with 0 in a setting-mode transaction.
+ * Alignments other than 1 and 2 are sent as 0; non-zero extended items as on.
+ * Reports 0, 10, 40, 70, 80 (then the transaction's 10, 30, 80, 100), 100.
+ * @param handle engine; must not be NULL.
+ * @param setting read only; must not be NULL.
+ */
+AUTOCUT_API ResultCode AUTOCUT_CALL SetPaperCutPrintLogoSetting(EngineHandle handle,
+                                                                const AutoCutLogoSetting* setting);
+
+/**
+ * Clears both logo settings and writes 0 to setting 100 (ordinal 9): the same
+ * commands and reports as SetCloserToAutoCutSetting with the value 0.
+ * @param handle engine; must not be NULL.
+ */
+AUTOCUT_API ResultCode AUTOCUT_CALL SetNotUseThisFunctionSetting(EngineHandle handle);
+
+/**
+ * Clears logo settings (ordinal 10); never writes setting 100.
+ * Sends: print-mode reset; clear top logo for selector 0 or 1; clear bottom
+ * logo for selector 0 or 2. Any other selector sends only the reset.
+ * Reports 0, 50, 100.
+ * @param handle engine; must not be NULL.
+ * @param selector 0 both, 1 top, 2 bottom.
+ */
+AUTOCUT_API ResultCode AUTOCUT_CALL SetClearPaperCutPrintLogoSetting(EngineHandle handle, int32_t selector);
+
+/**
+ * Reads the top logo setting (ordinal 11). Sends the top logo request and
+ * reads its reply. Reports 0, 100.
+ * @param handle engine; must not be NULL.
+ * @param value out, written on RESULT_OK only: key codes (0 and 0 when no logo
+ *              is set), alignment, line count. Must not be NULL.
+ */
+AUTOCUT_API ResultCode AUTOCUT_CALL GetAutoCutTopLogoSettingValue(EngineHandle handle, LogoSettingValue* value);
+
+/**
+ * Reads the bottom logo setting (ordinal 12), as GetAutoCutTopLogoSettingValue
+ * does the top one; lineCount is set to 0.
+ */
+AUTOCUT_API ResultCode AUTOCUT_CALL GetAutoCutBottomLogoSettingValue(EngineHandle handle, LogoSettingValue* value);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif

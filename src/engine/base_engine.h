@@ -2,6 +2,8 @@
 #define AUTOCUT_ENGINE_BASE_ENGINE_H
 
 #include <cstdint>
+#include <memory>
+#include <new>
 
 #include "autocut/autocut.h"
 #include "commands/command_status.h"
@@ -40,6 +42,30 @@ public:
     uint32_t ReceiveLength() const noexcept { return receiveLength_; }
 
 protected:
+    // The one path of every command: a zero-filled buffer of exactly `length`
+    // bytes, built by `build` (a CommandStatus from (buffer, in/out count)),
+    // handed to `use` (a ResultCode from (bytes, count)) and released on every
+    // path. A length of 0 means the command set does not know the command.
+    template <typename Build, typename Use>
+    ResultCode WithBuiltCommand(uint32_t length, Build&& build, Use&& use) noexcept {
+        if (length == 0) return ERR_COMMAND;
+        std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[length]());
+        if (!buffer) return ERR_NO_MEMORY;
+        uint32_t count = length;
+        const CommandStatus status = build(buffer.get(), &count);
+        if (status != CMD_OK) return CommandStatusToResult(status);
+        return use(static_cast<const uint8_t*>(buffer.get()), count);
+    }
+
+    // Builds a command as above and transmits it.
+    template <typename Build>
+    ResultCode SendBuiltCommand(uint32_t length, Build&& build) noexcept {
+        return WithBuiltCommand(length, build, [this](const uint8_t* bytes, uint32_t count) {
+            uint32_t written = 0;
+            return Transmit(bytes, count, &written);
+        });
+    }
+
     // Calls the registered callback, if any, with the percentage. The pair is
     // read under the lock so a registration changing on another thread is
     // never seen half done; the callback itself runs outside it.

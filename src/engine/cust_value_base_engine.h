@@ -5,10 +5,16 @@
 
 namespace autocut {
 
-// The read of customized setting 100.
+// The read of customized setting 100, the automatic paper cut value.
 class CCustValueBaseEngine : public CModeChangeEngine {
 public:
+    static constexpr int32_t kReplyReads = 15;
+
     using CModeChangeEngine::CModeChangeEngine;
+
+    // Asks the printer for setting 100 and decodes its reply; *value is
+    // written on RESULT_OK only.
+    ResultCode ReadAutoCutValue(uint16_t* value) noexcept;
 };
 
 }  // namespace autocut

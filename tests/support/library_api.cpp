@@ -37,6 +37,13 @@ LibraryApi Load() {
     Resolve(module, "Finalize", api.Finalize, api.error);
     Resolve(module, "RegisterCallback", api.RegisterCallback, api.error);
     Resolve(module, "UnregisterCallback", api.UnregisterCallback, api.error);
+    Resolve(module, "GetAutomaticPaperCutSetting", api.GetAutomaticPaperCutSetting, api.error);
+    Resolve(module, "SetCloserToAutoCutSetting", api.SetCloserToAutoCutSetting, api.error);
+    Resolve(module, "SetPaperCutPrintLogoSetting", api.SetPaperCutPrintLogoSetting, api.error);
+    Resolve(module, "SetNotUseThisFunctionSetting", api.SetNotUseThisFunctionSetting, api.error);
+    Resolve(module, "SetClearPaperCutPrintLogoSetting", api.SetClearPaperCutPrintLogoSetting, api.error);
+    Resolve(module, "GetAutoCutTopLogoSettingValue", api.GetAutoCutTopLogoSettingValue, api.error);
+    Resolve(module, "GetAutoCutBottomLogoSettingValue", api.GetAutoCutBottomLogoSettingValue, api.error);
     return api;
 }
 
