@@ -30,7 +30,8 @@ PortStatus ScriptedPort::Write(const uint8_t* data, uint32_t length, uint32_t* c
         status = step.status;
         *count = step.take == kAll ? length : step.take;
     }
-    command_.insert(command_.end(), data, data + std::min(*count, length));
+    calls.back().taken = std::min(*count, length);
+    command_.insert(command_.end(), data, data + calls.back().taken);
     answered_ = false;
     return status;
 }
@@ -53,9 +54,24 @@ Bytes ScriptedPort::Written() const {
     Bytes all;
     for (const Call& call : calls) {
         if (call.op != Op::Write) continue;
-        all.insert(all.end(), call.data.begin(), call.data.end());
+        all.insert(all.end(), call.data.begin(), call.data.begin() + call.taken);
     }
     return all;
+}
+
+std::vector<Bytes> ScriptedPort::Commands() const {
+    std::vector<Bytes> commands;
+    bool open = false;
+    for (const Call& call : calls) {
+        if (call.op == Op::QueryState) {
+            open = false;
+        } else if (call.op == Op::Write) {
+            if (!open) commands.emplace_back();
+            open = true;
+            commands.back().insert(commands.back().end(), call.data.begin(), call.data.begin() + call.taken);
+        }
+    }
+    return commands;
 }
 
 std::string ScriptedPort::Sequence() const {

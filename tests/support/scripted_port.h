@@ -23,6 +23,7 @@ public:
         Bytes data;          // Write: the bytes offered
         uint32_t length = 0; // Read: capacity; Write: length
         int32_t arg = 0;     // the fourth argument
+        uint32_t taken = 0;  // Write: the bytes the port reported taken
     };
 
     // What one Write does: take `take` bytes (at most what was offered; a
@@ -57,8 +58,11 @@ public:
     PortStatus AUTOCUT_PORT_CALL QueryState() override;
     PortStatus AUTOCUT_PORT_CALL ClearInput() override;
 
-    // Every byte written, all writes joined.
+    // Every byte the port took, all writes joined.
     Bytes Written() const;
+    // The bytes written after each QueryState, one entry per command that
+    // wrote anything.
+    std::vector<Bytes> Commands() const;
     // The operations called, as one letter each: R, W, Q, C.
     std::string Sequence() const;
     size_t Count(Op op) const;
