@@ -4,7 +4,7 @@
 # and Wine (32-bit) to run the Windows tests.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ gcc binutils pkg-config googletest libgtest-dev libgmock-dev
+packages=(cmake ninja-build g++ gcc binutils pkg-config googletest libgtest-dev libgmock-dev nlohmann-json3-dev libcli11-dev
           g++-mingw-w64-i686 gcc-mingw-w64-i686 wine wine32:i386)
 
 missing=()

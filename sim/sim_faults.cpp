@@ -1,0 +1,67 @@
+#include "sim_faults.h"
+
+#include <sstream>
+
+namespace autocut::sim {
+
+namespace {
+
+bool ParseCount(const std::string& text, uint32_t* value) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    *value = static_cast<uint32_t>(std::stoul(text));
+    return true;
+}
+
+}  // namespace
+
+bool SimFaults::Parse(const std::string& text, SimFaults* faults, std::string* error) {
+    SimFaults parsed;
+    std::stringstream list(text);
+    std::string item;
+    while (std::getline(list, item, ',')) {
+        if (item.empty()) continue;
+        const size_t equals = item.find('=');
+        const std::string name = item.substr(0, equals);
+        const std::string value = equals == std::string::npos ? "" : item.substr(equals + 1);
+        const bool hasValue = equals != std::string::npos;
+        bool ok = true;
+        if (name == "stall" && hasValue) {
+            ok = ParseCount(value, &parsed.stallWrites);
+        } else if (name == "chunk" && hasValue) {
+            ok = ParseCount(value, &parsed.writeChunk) && parsed.writeChunk > 0;
+        } else if (name == "read-chunk" && hasValue) {
+            ok = ParseCount(value, &parsed.readChunk) && parsed.readChunk > 0;
+        } else if (name == "junk" && hasValue) {
+            ok = ParseCount(value, &parsed.junkBytes) && parsed.junkBytes <= 4096;
+        } else if (name == "silent" && !hasValue) {
+            parsed.silent = true;
+        } else if (name == "no-ack" && !hasValue) {
+            parsed.noAcknowledgement = true;
+        } else if (name == "busy" && !hasValue) {
+            parsed.busy = true;
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            if (error) *error = "bad fault \"" + item + "\"";
+            return false;
+        }
+    }
+    *faults = parsed;
+    return true;
+}
+
+std::string SimFaults::ToString() const {
+    std::string text;
+    auto add = [&text](const std::string& item) { text += (text.empty() ? "" : ",") + item; };
+    if (stallWrites) add("stall=" + std::to_string(stallWrites));
+    if (writeChunk) add("chunk=" + std::to_string(writeChunk));
+    if (readChunk) add("read-chunk=" + std::to_string(readChunk));
+    if (junkBytes) add("junk=" + std::to_string(junkBytes));
+    if (silent) add("silent");
+    if (noAcknowledgement) add("no-ack");
+    if (busy) add("busy");
+    return text;
+}
+
+}  // namespace autocut::sim

@@ -1,0 +1,35 @@
+#ifndef AUTOCUT_SIM_SIM_FAULTS_H
+#define AUTOCUT_SIM_SIM_FAULTS_H
+
+#include <cstdint>
+#include <string>
+
+namespace autocut::sim {
+
+// Faults a simulated printer or its port can show. The text form is a comma
+// list, for example "stall=3,chunk=4,junk=2,no-ack":
+//   stall=N       the next N writes stall (0x80000007, nothing taken)
+//   chunk=K       each write takes at most K bytes
+//   read-chunk=K  replies come at most K bytes per read
+//   junk=N        N junk bytes come before each reply
+//   silent        the printer never answers
+//   no-ack        the printer does not acknowledge setting mode
+//   busy          QueryState reports the printer busy (0x80000007)
+struct SimFaults {
+    uint32_t stallWrites = 0;
+    uint32_t writeChunk = 0;  // 0: no limit
+    uint32_t readChunk = 0;   // 0: up to the read's capacity
+    uint32_t junkBytes = 0;
+    bool silent = false;
+    bool noAcknowledgement = false;
+    bool busy = false;
+
+    // Parses the text form; on failure returns false, says why in *error and
+    // leaves *faults unchanged.
+    static bool Parse(const std::string& text, SimFaults* faults, std::string* error);
+    std::string ToString() const;
+};
+
+}  // namespace autocut::sim
+
+#endif

@@ -1,0 +1,336 @@
+#include "virtual_printer.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace autocut::sim {
+
+namespace {
+
+constexpr uint8_t ESC = 0x1B;
+constexpr uint8_t GS = 0x1D;
+constexpr uint8_t FS = 0x1C;
+constexpr uint8_t kItemCodes[5] = {0x30, 0x40, 0x41, 0x42, 0x43};
+
+// Parameterised commands: three-byte prefix, pL pH, then that many bytes.
+bool IsParameterised(const uint8_t* p) {
+    return (p[0] == GS && p[1] == 0x28 && (p[2] == 0x45 || p[2] == 0x46)) || (p[0] == FS && p[1] == 0x28 && p[2] == 0x45);
+}
+
+std::string Decimal(unsigned value) { return std::to_string(value); }
+
+Bytes Join(std::initializer_list<std::string> parts) {
+    Bytes bytes;
+    for (const std::string& part : parts) bytes.insert(bytes.end(), part.begin(), part.end());
+    return bytes;
+}
+
+std::string Hex(const uint8_t* data, size_t size) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text;
+    for (size_t i = 0; i < size; ++i) {
+        if (i) text += ' ';
+        text += digits[data[i] >> 4];
+        text += digits[data[i] & 15];
+    }
+    return text;
+}
+
+}  // namespace
+
+bool LogoState::operator==(const LogoState& o) const {
+    return set == o.set && keyCode1 == o.keyCode1 && keyCode2 == o.keyCode2 && alignment == o.alignment &&
+           lineCount == o.lineCount;
+}
+
+bool PrinterState::operator==(const PrinterState& o) const {
+    return customized == o.customized && top == o.top && bottom == o.bottom && extended == o.extended;
+}
+
+void VirtualPrinter::Consume(const uint8_t* data, size_t length) {
+    pending_.insert(pending_.end(), data, data + length);
+    size_t at = 0;
+    while (at < pending_.size()) {
+        const size_t size = CommandSize(pending_.data() + at, pending_.size() - at);
+        if (size == 0) break;  // wait for the rest of the command
+        if (size == kNotACommand) {
+            ++printed_;
+            ++at;
+            continue;
+        }
+        Execute(pending_.data() + at, size);
+        at += size;
+    }
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+size_t VirtualPrinter::CommandSize(const uint8_t* p, size_t n) {
+    if (p[0] == ESC) {
+        if (n < 2) return 0;
+        switch (p[1]) {
+            case 0x53: return 2;                         // ESC S
+            case 0x21: case 0x4D: case 0x25: case 0x61:  // ESC ! n, ESC M n, ESC % n, ESC a n
+                return n < 3 ? 0 : 3;
+            default: return kNotACommand;
+        }
+    }
+    if (p[0] == FS) {
+        if (n < 2) return 0;
+        if (p[1] == 0x2E) return 2;  // FS .
+        if (p[1] != 0x28) return kNotACommand;
+    }
+    if (p[0] == GS) {
+        if (n < 2) return 0;
+        if (p[1] == 0x54) return n < 3 ? 0 : 3;  // GS T n
+        if (p[1] != 0x28) return kNotACommand;
+    }
+    if (p[0] == GS || p[0] == FS) {
+        if (n < 3) return 0;
+        if (!IsParameterised(p)) return kNotACommand;
+        if (n < 5) return 0;
+        const size_t size = 5 + p[3] + 256u * p[4];
+        return n < size ? 0 : size;
+    }
+    return kNotACommand;
+}
+
+void VirtualPrinter::Execute(const uint8_t* command, size_t size) {
+    if (size >= 5 && IsParameterised(command)) {
+        const uint8_t* parameters = command + 5;
+        const size_t count = size - 5;
+        if (command[0] == GS && command[2] == 0x45) {
+            ExecuteCustomized(parameters, count);
+        } else if (command[0] == FS) {
+            ExecuteLogo(parameters, count);
+        } else {
+            Log("function " + Hex(parameters, std::min<size_t>(count, 2)) + " (ignored)");
+        }
+        return;
+    }
+    Log("print mode " + Hex(command, size));
+}
+
+void VirtualPrinter::ExecuteCustomized(const uint8_t* p, size_t count) {
+    if (count == 0) return;
+    const uint8_t function = p[0];
+    if (function == 0x01 && count == 3 && p[1] == 'I' && p[2] == 'N') {
+        if (refuseSettingMode_) {
+            Log("enter setting mode: refused");
+            Reply({0x15, 0x00});
+            return;
+        }
+        settingMode_ = true;
+        Log("enter setting mode");
+        Reply({0x37, 0x20, 0x00});
+    } else if (function == 0x02 && count == 4 && p[1] == 'O' && p[2] == 'U' && p[3] == 'T') {
+        settingMode_ = false;
+        Log("leave setting mode");
+    } else if (function == 0x05 && count >= 4 && (count - 1) % 3 == 0) {
+        if (!settingMode_) {
+            Log("set customized values outside setting mode (ignored)");
+            return;
+        }
+        for (size_t at = 1; at + 2 < count; at += 3) {
+            const uint16_t value = static_cast<uint16_t>(p[at + 1] | (p[at + 2] << 8));
+            state_.customized[p[at]] = value;
+            Log("set customized setting " + Decimal(p[at]) + " = " + Decimal(value));
+        }
+    } else if (function == 0x06 && count == 2) {
+        const uint8_t number = p[1];
+        Log("transmit customized setting " + Decimal(number));
+        Bytes reply = Join({"7'", Decimal(number), "\x1f", Decimal(state_.customized[number])});
+        reply.push_back(0x00);
+        Reply(std::move(reply));
+    } else {
+        Log("customized-value function " + Hex(p, 1) + " (ignored)");
+    }
+}
+
+void VirtualPrinter::ExecuteLogo(const uint8_t* p, size_t count) {
+    if (count < 2 || p[1] != 0x02) {
+        Log("logo function with unknown form (ignored)");
+        return;
+    }
+    const uint8_t function = p[0];
+    auto selectorOf = [&](size_t at) -> int { return count > at && p[at] >= '0' && p[at] <= '2' ? p[at] - '0' : -1; };
+
+    if (function == 0x3D && count == 3) {  // ask
+        const int selector = selectorOf(2);
+        if (selector == 0 || selector == 1) {
+            const LogoState& logo = selector == 0 ? state_.top : state_.bottom;
+            Bytes reply = Join({selector == 0 ? "7H20" : "7H21"});
+            if (logo.set) {
+                reply.push_back('2');
+                reply.push_back(logo.keyCode1);
+                reply.push_back(logo.keyCode2);
+                reply.push_back(static_cast<uint8_t>('0' + logo.alignment));
+                if (selector == 0) {
+                    const std::string lines = Decimal(logo.lineCount);
+                    reply.insert(reply.end(), lines.begin(), lines.end());
+                }
+            }
+            reply.push_back(0x00);
+            Log(selector == 0 ? "transmit top logo setting" : "transmit bottom logo setting");
+            Reply(std::move(reply));
+        } else if (selector == 2) {
+            Bytes reply = Join({"7H222"});
+            for (uint8_t item : state_.extended) reply.push_back(static_cast<uint8_t>('0' + item));
+            reply.push_back(0x00);
+            Log("transmit extended setting");
+            Reply(std::move(reply));
+        }
+    } else if (function == 0x3C && count == 6 && p[3] == 'C' && p[4] == 'L' && p[5] == 'R') {  // clear
+        const int selector = selectorOf(2);
+        if (selector == 0) state_.top = LogoState{};
+        if (selector == 1) state_.bottom = LogoState{};
+        if (selector == 0 || selector == 1) Log(selector == 0 ? "clear top logo" : "clear bottom logo");
+    } else if ((function == 0x3E && count == 6) || (function == 0x3F && count == 5)) {  // set
+        const int alignment = selectorOf(4);
+        if (alignment < 0) {
+            Log("set logo with alignment " + Hex(p + 4, 1) + " (ignored)");
+            return;
+        }
+        LogoState logo;
+        logo.keyCode1 = p[2];
+        logo.keyCode2 = p[3];
+        logo.alignment = static_cast<uint8_t>(alignment);
+        logo.lineCount = function == 0x3E ? p[5] : 0;
+        logo.set = logo.keyCode1 != 0 || logo.keyCode2 != 0;
+        (function == 0x3E ? state_.top : state_.bottom) = logo;
+        Log(std::string(function == 0x3E ? "set top logo " : "set bottom logo ") + Hex(p + 2, 2) + " alignment " +
+            Decimal(logo.alignment) + (function == 0x3E ? " lines " + Decimal(logo.lineCount) : ""));
+    } else if (function == 0x40 && count >= 4 && count % 2 == 0) {  // set extended items
+        std::array<uint8_t, 5> items = state_.extended;
+        for (size_t at = 2; at < count; at += 2) {
+            int index = -1;
+            for (int k = 0; k < 5; ++k) {
+                if (kItemCodes[k] == p[at]) index = k;
+            }
+            if (index < 0 || (p[at + 1] != '0' && p[at + 1] != '1')) {
+                Log("set extended items with unknown item (ignored)");
+                return;
+            }
+            items[static_cast<size_t>(index)] = static_cast<uint8_t>(p[at + 1] - '0');
+        }
+        state_.extended = items;
+        Log("set extended items");
+    } else {
+        Log("logo function " + Hex(p, 1) + " (ignored)");
+    }
+}
+
+void VirtualPrinter::Reply(Bytes reply) { replies_.push_back(std::move(reply)); }
+
+Bytes VirtualPrinter::TakeReply() {
+    if (replies_.empty()) return {};
+    Bytes reply = std::move(replies_.front());
+    replies_.pop_front();
+    return reply;
+}
+
+void VirtualPrinter::Log(const std::string& line) const {
+    if (logger_) logger_(line);
+}
+
+// ---- state as JSON ------------------------------------------------------------
+
+namespace {
+
+using nlohmann::json;
+
+json LogoToJson(const LogoState& logo, bool withLines) {
+    if (!logo.set) return nullptr;
+    json j = {{"keyCode1", logo.keyCode1}, {"keyCode2", logo.keyCode2}, {"alignment", logo.alignment}};
+    if (withLines) j["lineCount"] = logo.lineCount;
+    return j;
+}
+
+template <typename T>
+T Bounded(const json& j, const char* key, unsigned max) {
+    const unsigned value = j.at(key).get<unsigned>();
+    if (value > max) throw std::out_of_range(std::string(key) + " out of range");
+    return static_cast<T>(value);
+}
+
+LogoState LogoFromJson(const json& j, bool withLines) {
+    LogoState logo;
+    if (j.is_null()) return logo;
+    logo.keyCode1 = Bounded<uint8_t>(j, "keyCode1", 255);
+    logo.keyCode2 = Bounded<uint8_t>(j, "keyCode2", 255);
+    logo.alignment = Bounded<uint8_t>(j, "alignment", 2);
+    logo.lineCount = withLines && j.contains("lineCount") ? Bounded<uint8_t>(j, "lineCount", 255) : 0;
+    logo.set = logo.keyCode1 != 0 || logo.keyCode2 != 0;
+    return logo;
+}
+
+const char* const kItemNames[5] = {"30", "40", "41", "42", "43"};
+
+}  // namespace
+
+std::string VirtualPrinter::ToJson() const {
+    json customized = json::object();
+    for (size_t n = 0; n < state_.customized.size(); ++n) {
+        if (state_.customized[n] != 0) customized[std::to_string(n)] = state_.customized[n];
+    }
+    json extended = json::object();
+    for (size_t k = 0; k < 5; ++k) extended[kItemNames[k]] = state_.extended[k];
+    const json j = {{"customized", customized},
+                    {"top", LogoToJson(state_.top, true)},
+                    {"bottom", LogoToJson(state_.bottom, false)},
+                    {"extended", extended}};
+    return j.dump(2) + "\n";
+}
+
+bool VirtualPrinter::FromJson(const std::string& text, std::string* error) {
+    try {
+        const json j = json::parse(text);
+        PrinterState state;
+        if (j.contains("customized")) {
+            for (const auto& [key, value] : j.at("customized").items()) {
+                const unsigned long number = std::stoul(key);
+                const unsigned v = value.get<unsigned>();
+                if (number > 255 || v > 0xFFFF) throw std::out_of_range("customized setting " + key);
+                state.customized[number] = static_cast<uint16_t>(v);
+            }
+        }
+        if (j.contains("top")) state.top = LogoFromJson(j.at("top"), true);
+        if (j.contains("bottom")) state.bottom = LogoFromJson(j.at("bottom"), false);
+        if (j.contains("extended")) {
+            for (size_t k = 0; k < 5; ++k) {
+                if (j.at("extended").contains(kItemNames[k])) {
+                    state.extended[k] = Bounded<uint8_t>(j.at("extended"), kItemNames[k], 1);
+                }
+            }
+        }
+        state_ = state;
+        return true;
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return false;
+    }
+}
+
+bool VirtualPrinter::Save(const std::string& path, std::string* error) const {
+    std::ofstream out(path, std::ios::trunc);
+    out << ToJson();
+    out.close();
+    if (!out) {
+        if (error) *error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+bool VirtualPrinter::Load(const std::string& path, std::string* error) {
+    std::ifstream in(path);
+    if (!in) {
+        if (error) *error = "cannot read " + path;
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return FromJson(text.str(), error);
+}
+
+}  // namespace autocut::sim

@@ -1,0 +1,96 @@
+#ifndef AUTOCUT_SIM_VIRTUAL_PRINTER_H
+#define AUTOCUT_SIM_VIRTUAL_PRINTER_H
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace autocut::sim {
+
+using Bytes = std::vector<uint8_t>;
+
+// One logo setting as the printer keeps it.
+struct LogoState {
+    bool set = false;
+    uint8_t keyCode1 = 0;
+    uint8_t keyCode2 = 0;
+    uint8_t alignment = 0;  // 0, 1 or 2
+    uint8_t lineCount = 0;  // top logo only
+
+    bool operator==(const LogoState& other) const;
+};
+
+// Everything the printer remembers across power cycles.
+struct PrinterState {
+    std::array<uint16_t, 256> customized{};
+    LogoState top;
+    LogoState bottom;
+    std::array<uint8_t, 5> extended{};  // items 30, 40, 41, 42, 43: 0 or 1
+
+    bool operator==(const PrinterState& other) const;
+};
+
+// The printer's side of the protocol. It consumes the byte stream a host
+// writes, in any split, and queues one reply per request it answers. What it
+// does not understand it takes as data to print, which changes no setting.
+// It has a parser of its own, so it can disagree with the library.
+class VirtualPrinter {
+public:
+    // Receives one line per command understood, for logs.
+    using Logger = std::function<void(const std::string&)>;
+
+    VirtualPrinter() = default;
+
+    void Consume(const uint8_t* data, size_t length);
+    void Consume(const Bytes& data) { Consume(data.data(), data.size()); }
+
+    bool HasReply() const { return !replies_.empty(); }
+    // Takes the oldest queued reply; empty when there is none.
+    Bytes TakeReply();
+    void DropReplies() { replies_.clear(); }
+
+    const PrinterState& State() const { return state_; }
+    PrinterState& MutableState() { return state_; }
+    bool InSettingMode() const { return settingMode_; }
+    // Bytes taken as printable data.
+    size_t PrintedBytes() const { return printed_; }
+
+    void SetLogger(Logger logger) { logger_ = std::move(logger); }
+    // Answers the enter-setting-mode command with something other than the
+    // acknowledgement and stays out of setting mode.
+    void SetRefuseSettingMode(bool refuse) { refuseSettingMode_ = refuse; }
+
+    std::string ToJson() const;
+    // Replaces the state; false (state unchanged) when the text is not a state.
+    bool FromJson(const std::string& text, std::string* error = nullptr);
+    bool Save(const std::string& path, std::string* error = nullptr) const;
+    bool Load(const std::string& path, std::string* error = nullptr);
+
+private:
+    // How many of the n bytes at p the command there takes: 0 when more bytes
+    // are needed to tell, kNotACommand when the first byte is data.
+    static size_t CommandSize(const uint8_t* p, size_t n);
+    void Execute(const uint8_t* command, size_t size);
+    void ExecuteCustomized(const uint8_t* parameters, size_t count);
+    void ExecuteLogo(const uint8_t* parameters, size_t count);
+    void Reply(Bytes reply);
+    void Log(const std::string& line) const;
+
+    static constexpr size_t kNotACommand = static_cast<size_t>(-1);
+
+    PrinterState state_;
+    bool settingMode_ = false;
+    bool refuseSettingMode_ = false;
+    size_t printed_ = 0;
+    Bytes pending_;
+    std::deque<Bytes> replies_;
+    Logger logger_;
+};
+
+}  // namespace autocut::sim
+
+#endif
