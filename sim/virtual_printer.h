@@ -48,6 +48,9 @@ public:
     void Consume(const uint8_t* data, size_t length);
     void Consume(const Bytes& data) { Consume(data.data(), data.size()); }
 
+    // Forgets a command left incomplete, as when its sender went away.
+    void DropPartialCommand() { pending_.clear(); }
+
     bool HasReply() const { return !replies_.empty(); }
     // Takes the oldest queued reply; empty when there is none.
     Bytes TakeReply();

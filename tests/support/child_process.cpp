@@ -1,0 +1,130 @@
+#include "child_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+
+namespace autocut_test {
+
+namespace {
+
+long long NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+ChildProcess::ChildProcess(std::vector<std::string> argv) {
+    int out[2], err[2];
+    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        ::dup2(out[1], 1);
+        ::dup2(err[1], 2);
+        std::vector<char*> args;
+        for (std::string& arg : argv) args.push_back(arg.data());
+        args.push_back(nullptr);
+        ::execv(args[0], args.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    ::close(err[1]);
+    out_ = out[0];
+    err_ = err[0];
+}
+
+ChildProcess::~ChildProcess() {
+    if (pid_ > 0 && status_ == -2) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    if (out_ >= 0) ::close(out_);
+    if (err_ >= 0) ::close(err_);
+}
+
+void ChildProcess::Drain(int fd, std::string& into, int timeoutMs) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, timeoutMs) <= 0) return;
+    char buffer[4096];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) into.append(buffer, static_cast<size_t>(n));
+}
+
+std::string ChildProcess::ReadLine(int timeoutMs) {
+    const long long deadline = NowMs() + timeoutMs;
+    for (;;) {
+        const size_t newline = outBuffer_.find('\n');
+        if (newline != std::string::npos) {
+            std::string line = outBuffer_.substr(0, newline);
+            outBuffer_.erase(0, newline + 1);
+            return line;
+        }
+        const long long left = deadline - NowMs();
+        if (left <= 0) return "";
+        const size_t before = outBuffer_.size();
+        pollfd p{out_, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(left)) <= 0) return "";
+        Drain(out_, outBuffer_, 0);
+        if (outBuffer_.size() == before) return "";  // end of output
+    }
+}
+
+void ChildProcess::Signal(int signal) {
+    if (pid_ > 0 && status_ == -2) ::kill(pid_, signal);
+}
+
+int ChildProcess::Wait(int timeoutMs) {
+    if (pid_ <= 0) return -1;
+    if (status_ != -2) return status_;
+    const long long deadline = NowMs() + timeoutMs;
+    int status = 0;
+    for (;;) {
+        // Keep the pipes flowing so a chatty child cannot block on them.
+        Drain(out_, outBuffer_, 0);
+        Drain(err_, errBuffer_, 0);
+        const pid_t done = ::waitpid(pid_, &status, WNOHANG);
+        if (done == pid_) break;
+        if (NowMs() > deadline) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, &status, 0);
+            status_ = -1;
+            return status_;
+        }
+        ::usleep(5000);
+    }
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return status_;
+}
+
+std::string ChildProcess::Output() {
+    for (int i = 0; i < 1000; ++i) {
+        const size_t before = outBuffer_.size();
+        Drain(out_, outBuffer_, 10);
+        if (outBuffer_.size() == before) break;
+    }
+    return outBuffer_;
+}
+
+std::string ChildProcess::Errors() {
+    for (int i = 0; i < 1000; ++i) {
+        const size_t before = errBuffer_.size();
+        Drain(err_, errBuffer_, 10);
+        if (errBuffer_.size() == before) break;
+    }
+    return errBuffer_;
+}
+
+RunResult RunProgram(std::vector<std::string> argv, int timeoutMs) {
+    ChildProcess child(std::move(argv));
+    const int code = child.Wait(timeoutMs);
+    RunResult result{code, child.Output(), child.Errors()};
+    return result;
+}
+
+}  // namespace autocut_test

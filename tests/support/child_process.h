@@ -1,0 +1,53 @@
+#ifndef AUTOCUT_TESTS_CHILD_PROCESS_H
+#define AUTOCUT_TESTS_CHILD_PROCESS_H
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace autocut_test {
+
+// A program run as a user runs it: its standard output and error are
+// collected; it can be signalled and waited for.
+class ChildProcess {
+public:
+    explicit ChildProcess(std::vector<std::string> argv);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    bool Started() const { return pid_ > 0; }
+    // The next line of standard output, waiting at most timeoutMs; empty at
+    // the end or on time-out.
+    std::string ReadLine(int timeoutMs);
+    void Signal(int signal);
+    // The exit code (128 + signal when killed), waiting at most timeoutMs
+    // before killing it; -1 if it had to be killed.
+    int Wait(int timeoutMs);
+    // Everything left on standard output and error once the program has ended.
+    std::string Output();
+    std::string Errors();
+
+private:
+    void Drain(int fd, std::string& into, int timeoutMs);
+
+    pid_t pid_ = -1;
+    int out_ = -1;
+    int err_ = -1;
+    std::string outBuffer_;
+    std::string errBuffer_;
+    int status_ = -2;
+};
+
+// Runs a program to its end: exit code, standard output, standard error.
+struct RunResult {
+    int code;
+    std::string out;
+    std::string err;
+};
+RunResult RunProgram(std::vector<std::string> argv, int timeoutMs = 30000);
+
+}  // namespace autocut_test
+
+#endif
