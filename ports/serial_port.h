@@ -1,0 +1,51 @@
+#ifndef AUTOCUT_PORTS_SERIAL_PORT_H
+#define AUTOCUT_PORTS_SERIAL_PORT_H
+
+#include <cstdint>
+
+#ifdef _WIN32
+#include "stream_port.h"
+#else
+#include "file_stream_port.h"
+#endif
+
+namespace autocut::ports {
+
+// A serial line, 8N1 at the given rate: termios on Linux, the Win32
+// communications API on Windows (serial:COM3).
+#ifdef _WIN32
+class SerialPort : public StreamPort {
+#else
+class SerialPort : public FileStreamPort {
+#endif
+public:
+    static constexpr uint32_t kDefaultBaud = 38400;
+
+    SerialPort(std::string device, uint32_t baud, PortOptions options);
+    ~SerialPort() override;
+
+    std::string Describe() const override;
+    static bool SupportedBaud(uint32_t baud);
+
+protected:
+#ifdef _WIN32
+    bool Connect(int timeoutMs, std::string* error) override;
+    bool Connected() const override { return handle_ != nullptr; }
+    void Disconnect() override;
+    IoResult ReadSome(uint8_t* buffer, size_t capacity, int timeoutMs) override;
+    IoResult WriteSome(const uint8_t* data, size_t length, int timeoutMs) override;
+#else
+    bool Configure(int fd, std::string* error) override;
+#endif
+
+private:
+#ifdef _WIN32
+    std::string device_;
+    void* handle_ = nullptr;
+#endif
+    uint32_t baud_;
+};
+
+}  // namespace autocut::ports
+
+#endif

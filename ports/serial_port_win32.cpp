@@ -1,0 +1,91 @@
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include "serial_port.h"
+
+namespace autocut::ports {
+
+bool SerialPort::SupportedBaud(uint32_t baud) {
+    switch (baud) {
+        case 1200: case 2400: case 4800: case 9600: case 19200: case 38400: case 57600: case 115200: case 230400:
+            return true;
+        default:
+            return false;
+    }
+}
+
+SerialPort::SerialPort(std::string device, uint32_t baud, PortOptions options)
+    : StreamPort(options), device_(std::move(device)), baud_(baud) {}
+
+SerialPort::~SerialPort() { Disconnect(); }
+
+std::string SerialPort::Describe() const { return "serial:" + device_ + "?baud=" + std::to_string(baud_); }
+
+bool SerialPort::Connect(int, std::string* error) {
+    // COM10 and above are reachable only through the device namespace.
+    const std::string path = device_.rfind("\\\\.\\", 0) == 0 ? device_ : "\\\\.\\" + device_;
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        *error = "cannot open " + device_ + " (error " + std::to_string(GetLastError()) + ")";
+        return false;
+    }
+    DCB dcb{};
+    dcb.DCBlength = sizeof dcb;
+    if (!GetCommState(h, &dcb)) {
+        CloseHandle(h);
+        *error = device_ + " is not a serial line";
+        return false;
+    }
+    dcb.BaudRate = baud_;
+    dcb.ByteSize = 8;
+    dcb.Parity = NOPARITY;
+    dcb.StopBits = ONESTOPBIT;
+    dcb.fBinary = TRUE;
+    dcb.fOutxCtsFlow = FALSE;
+    dcb.fRtsControl = RTS_CONTROL_ENABLE;
+    dcb.fDtrControl = DTR_CONTROL_ENABLE;
+    dcb.fOutX = FALSE;
+    dcb.fInX = FALSE;
+    if (!SetCommState(h, &dcb)) {
+        CloseHandle(h);
+        *error = "cannot set up " + device_;
+        return false;
+    }
+    PurgeComm(h, PURGE_RXCLEAR | PURGE_TXCLEAR);
+    handle_ = h;
+    return true;
+}
+
+void SerialPort::Disconnect() {
+    if (handle_ != nullptr) CloseHandle(static_cast<HANDLE>(handle_));
+    handle_ = nullptr;
+}
+
+StreamPort::IoResult SerialPort::ReadSome(uint8_t* buffer, size_t capacity, int timeoutMs) {
+    // Return as soon as a byte is there, or after the timeout with nothing.
+    COMMTIMEOUTS timeouts{};
+    timeouts.ReadIntervalTimeout = MAXDWORD;
+    timeouts.ReadTotalTimeoutMultiplier = MAXDWORD;
+    timeouts.ReadTotalTimeoutConstant = timeoutMs > 0 ? static_cast<DWORD>(timeoutMs) : 1;
+    SetCommTimeouts(static_cast<HANDLE>(handle_), &timeouts);
+    DWORD n = 0;
+    if (!ReadFile(static_cast<HANDLE>(handle_), buffer, static_cast<DWORD>(capacity), &n, nullptr)) {
+        return {Io::Failed, 0};
+    }
+    return n > 0 ? IoResult{Io::Done, n} : IoResult{Io::Timeout, 0};
+}
+
+StreamPort::IoResult SerialPort::WriteSome(const uint8_t* data, size_t length, int timeoutMs) {
+    COMMTIMEOUTS timeouts{};
+    timeouts.WriteTotalTimeoutConstant = static_cast<DWORD>(timeoutMs > 0 ? timeoutMs : 1);
+    SetCommTimeouts(static_cast<HANDLE>(handle_), &timeouts);
+    DWORD n = 0;
+    if (!WriteFile(static_cast<HANDLE>(handle_), data, static_cast<DWORD>(length), &n, nullptr)) {
+        return {n > 0 ? Io::Done : Io::Failed, n};
+    }
+    return n == length ? IoResult{Io::Done, n} : IoResult{Io::Timeout, n};
+}
+
+}  // namespace autocut::ports

@@ -1,0 +1,39 @@
+#include "sim_host_port.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace autocut::ports {
+
+SimHostPort::SimHostPort(std::string statePath, sim::SimFaults faults)
+    : statePath_(std::move(statePath)), port_(printer_, faults) {}
+
+SimHostPort::~SimHostPort() {
+    if (statePath_.empty()) return;
+    std::string error;
+    if (!printer_.Save(statePath_, &error)) std::fprintf(stderr, "%s\n", error.c_str());
+}
+
+bool SimHostPort::Load(std::string* error) {
+    if (statePath_.empty() || !std::ifstream(statePath_)) return true;  // a new printer
+    return printer_.Load(statePath_, error);
+}
+
+std::string SimHostPort::Describe() const {
+    std::string text = "sim";
+    if (!statePath_.empty()) text += ":" + statePath_;
+    const std::string faults = port_.Faults().ToString();
+    if (!faults.empty()) text += "?" + faults;
+    return text;
+}
+
+PortStatus SimHostPort::Read(uint8_t* buffer, uint32_t capacity, uint32_t* count, int32_t arg) {
+    return port_.Read(buffer, capacity, count, arg);
+}
+PortStatus SimHostPort::Write(const uint8_t* data, uint32_t length, uint32_t* count, int32_t arg) {
+    return port_.Write(data, length, count, arg);
+}
+PortStatus SimHostPort::QueryState() { return port_.QueryState(); }
+PortStatus SimHostPort::ClearInput() { return port_.ClearInput(); }
+
+}  // namespace autocut::ports

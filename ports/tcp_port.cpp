@@ -1,0 +1,99 @@
+#include "tcp_port.h"
+
+namespace autocut::ports {
+
+TcpPort::TcpPort(std::string host, int port, PortOptions options)
+    : StreamPort(options), host_(std::move(host)), port_(port) {
+    net::Startup();
+}
+
+TcpPort::~TcpPort() { Disconnect(); }
+
+std::string TcpPort::Describe() const {
+    const bool v6 = host_.find(':') != std::string::npos;
+    return "tcp://" + (v6 ? "[" + host_ + "]" : host_) + ":" + std::to_string(port_);
+}
+
+void TcpPort::Disconnect() {
+    if (socket_ != net::kInvalid) net::Close(socket_);
+    socket_ = net::kInvalid;
+}
+
+bool TcpPort::WaitFor(short events, int timeoutMs) {
+    pollfd p{};
+    p.fd = socket_;
+    p.events = events;
+    for (;;) {
+        const int n = net::Poll(&p, 1, timeoutMs);
+        if (n < 0 && net::Interrupted(net::LastError())) continue;
+        return n > 0;
+    }
+}
+
+bool TcpPort::Connect(int timeoutMs, std::string* error) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const std::string service = std::to_string(port_);
+    if (getaddrinfo(host_.c_str(), service.c_str(), &hints, &found) != 0 || found == nullptr) {
+        *error = "cannot resolve " + host_;
+        return false;
+    }
+    *error = "cannot connect to " + Describe();
+    for (addrinfo* a = found; a != nullptr && socket_ == net::kInvalid; a = a->ai_next) {
+        net::Socket s = socket(a->ai_family, a->ai_socktype, a->ai_protocol);
+        if (s == net::kInvalid) continue;
+        int on = 1;
+        setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on), sizeof on);
+        net::SetNonBlocking(s);
+        socket_ = s;
+        bool connected = connect(s, a->ai_addr, static_cast<int>(a->ai_addrlen)) == 0;
+        if (!connected && net::WouldBlock(net::LastError()) && WaitFor(POLLOUT, timeoutMs)) {
+            int failure = 0;
+            socklen_t size = sizeof failure;
+            getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&failure), &size);
+            connected = failure == 0;
+            if (!connected) *error += ": " + net::Describe(failure);
+        } else if (!connected) {
+            *error += ": " + net::Describe(net::LastError());
+        }
+        if (!connected) Disconnect();
+    }
+    freeaddrinfo(found);
+    return socket_ != net::kInvalid;
+}
+
+StreamPort::IoResult TcpPort::ReadSome(uint8_t* buffer, size_t capacity, int timeoutMs) {
+    if (!WaitFor(POLLIN, timeoutMs)) return {Io::Timeout, 0};
+    for (;;) {
+        const auto n = net::Receive(socket_, buffer, capacity);
+        if (n > 0) return {Io::Done, static_cast<size_t>(n)};
+        if (n == 0) return {Io::Closed, 0};
+        const int error = net::LastError();
+        if (net::Interrupted(error)) continue;
+        if (net::WouldBlock(error)) return {Io::Timeout, 0};
+        return {Io::Failed, 0};
+    }
+}
+
+StreamPort::IoResult TcpPort::WriteSome(const uint8_t* data, size_t length, int timeoutMs) {
+    size_t sent = 0;
+    while (sent < length) {
+        const auto n = net::Send(socket_, data + sent, length - sent);
+        if (n > 0) {
+            sent += static_cast<size_t>(n);
+            continue;
+        }
+        const int error = net::LastError();
+        if (n < 0 && net::Interrupted(error)) continue;
+        if (n < 0 && net::WouldBlock(error)) {
+            if (WaitFor(POLLOUT, timeoutMs)) continue;
+            return {Io::Timeout, sent};
+        }
+        return {sent > 0 ? Io::Done : Io::Failed, sent};
+    }
+    return {Io::Done, sent};
+}
+
+}  // namespace autocut::ports

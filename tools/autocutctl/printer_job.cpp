@@ -1,0 +1,69 @@
+#include "printer_job.h"
+
+#include "port_factory.h"
+
+namespace autocut::tools {
+
+namespace {
+
+int32_t AUTOCUT_CALL OnProgress(int32_t percent, void* context) {
+    (*static_cast<const PrinterJob::Progress*>(context))(percent);
+    return 0;
+}
+
+}  // namespace
+
+PrinterJob::PrinterJob(const AutocutLibrary& library, std::string address, int timeoutMs)
+    : library_(library), address_(std::move(address)), timeoutMs_(timeoutMs) {}
+
+Outcome PrinterJob::Run(const Operation& operation, const Progress& progress) const {
+    Outcome outcome;
+    outcome.port = address_;
+    ports::PortAddress address;
+    std::string problem;
+    ports::PortOptions options;
+    options.timeoutMs = timeoutMs_;
+    std::unique_ptr<ports::HostPort> port;
+    if (ports::PortAddress::Parse(address_, &address, &problem)) port = ports::MakePort(address, options, &problem);
+    if (!port) {
+        outcome.problem = problem;
+        return outcome;
+    }
+
+    EngineHandle engine = library_.Initialize(port.get());
+    if (engine == nullptr) {
+        outcome.result = ERR_NO_MEMORY;
+        return outcome;
+    }
+    if (progress) library_.RegisterCallback(engine, OnProgress, const_cast<Progress*>(&progress));
+
+    switch (operation.kind) {
+        case Operation::Kind::Show:
+            outcome.setting.selectMask = SELECT_TOP | SELECT_BOTTOM | 0x1F;
+            outcome.result = library_.GetAutomaticPaperCutSetting(engine, &outcome.setting, &outcome.value);
+            break;
+        case Operation::Kind::Top:
+            outcome.result = library_.GetAutoCutTopLogoSettingValue(engine, &outcome.logo);
+            break;
+        case Operation::Kind::Bottom:
+            outcome.result = library_.GetAutoCutBottomLogoSettingValue(engine, &outcome.logo);
+            break;
+        case Operation::Kind::SetCut:
+            outcome.result = library_.SetCloserToAutoCutSetting(engine, &operation.value);
+            break;
+        case Operation::Kind::Disable:
+            outcome.result = library_.SetNotUseThisFunctionSetting(engine);
+            break;
+        case Operation::Kind::SetLogo:
+            outcome.result = library_.SetPaperCutPrintLogoSetting(engine, &operation.logo);
+            break;
+        case Operation::Kind::ClearLogo:
+            outcome.result = library_.SetClearPaperCutPrintLogoSetting(engine, operation.selector);
+            break;
+    }
+    library_.Finalize(&engine);
+    if (outcome.result != RESULT_OK) outcome.detail = port->LastError();
+    return outcome;
+}
+
+}  // namespace autocut::tools

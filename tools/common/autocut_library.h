@@ -1,0 +1,37 @@
+#ifndef AUTOCUT_TOOLS_AUTOCUT_LIBRARY_H
+#define AUTOCUT_TOOLS_AUTOCUT_LIBRARY_H
+
+#include <string>
+
+#include "autocut/autocut.h"
+
+namespace autocut::tools {
+
+// The library's eleven exports, found at run time as a set-up application
+// finds them: LoadLibrary and GetProcAddress on Windows, dlopen and dlsym
+// elsewhere. The library stays loaded for the life of the process.
+struct AutocutLibrary {
+    EngineHandle(AUTOCUT_CALL* Initialize)(PrinterPort*) = nullptr;
+    void(AUTOCUT_CALL* Finalize)(EngineHandle*) = nullptr;
+    ResultCode(AUTOCUT_CALL* RegisterCallback)(EngineHandle, ProgressCallback, void*) = nullptr;
+    ResultCode(AUTOCUT_CALL* UnregisterCallback)(EngineHandle) = nullptr;
+    ResultCode(AUTOCUT_CALL* GetAutomaticPaperCutSetting)(EngineHandle, AutoCutLogoSetting*, uint16_t*) = nullptr;
+    ResultCode(AUTOCUT_CALL* SetCloserToAutoCutSetting)(EngineHandle, const uint16_t*) = nullptr;
+    ResultCode(AUTOCUT_CALL* SetPaperCutPrintLogoSetting)(EngineHandle, const AutoCutLogoSetting*) = nullptr;
+    ResultCode(AUTOCUT_CALL* SetNotUseThisFunctionSetting)(EngineHandle) = nullptr;
+    ResultCode(AUTOCUT_CALL* SetClearPaperCutPrintLogoSetting)(EngineHandle, int32_t) = nullptr;
+    ResultCode(AUTOCUT_CALL* GetAutoCutTopLogoSettingValue)(EngineHandle, LogoSettingValue*) = nullptr;
+    ResultCode(AUTOCUT_CALL* GetAutoCutBottomLogoSettingValue)(EngineHandle, LogoSettingValue*) = nullptr;
+
+    // Loads the library at `path` (empty: the default places) and resolves
+    // every export; false with a reason when any is missing.
+    bool Load(const std::string& path, std::string* error);
+
+    // Where the library is looked for: $AUTOCUT_LIBRARY, then beside the
+    // program, then ../lib, then the system's own search.
+    static std::string DefaultPath();
+};
+
+}  // namespace autocut::tools
+
+#endif
