@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# autocutctl.exe under Wine, loading autocut.dll, against the native
+# autocut-sim on loopback: every subcommand over TCP.
+set -uo pipefail
+sim="$1"
+ctl="$2"
+wine_bin="${3:-wine}"
+if [ ! -x "$sim" ]; then
+  echo "the native autocut-sim is not at $sim: build the native preset first"
+  exit 1
+fi
+
+work=$(mktemp -d)
+"$sim" --listen 127.0.0.1:0 > "$work/sim.out" 2> "$work/sim.err" &
+sim_pid=$!
+trap 'kill "$sim_pid" 2>/dev/null; wait "$sim_pid" 2>/dev/null; rm -rf "$work"' EXIT
+for _ in $(seq 100); do grep -q '^listening on' "$work/sim.out" && break; sleep 0.05; done
+port=$(sed -n 's/^listening on .*://p' "$work/sim.out")
+address="tcp://127.0.0.1:$port"
+
+passed=0
+failed=0
+# expect CODE SUBSTRING ARGS...: autocutctl exits with CODE and prints SUBSTRING.
+expect() {
+  local code="$1" text="$2"
+  shift 2
+  local output status
+  output=$("$wine_bin" "$ctl" "$@" 2>&1 | tr -d '\r')
+  status=${PIPESTATUS[0]}
+  if [ "$status" -eq "$code" ] && [[ "$output" == *"$text"* ]]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAILED: autocutctl $* (exit $status, wanted $code and \"$text\")"
+    echo "$output"
+  fi
+}
+
+expect 0 "RESULT_OK" --port "$address" set-cut 513
+expect 0 '"value":513' --port "$address" --json show
+expect 0 "RESULT_OK" --port "$address" set-logo --top AB --top-align 1 --top-lines 3 --bottom 41,42 --ext42 on
+expect 0 '"top":{"alignment":1,"keyCode1":65,"keyCode2":66,"lineCount":3}' --port "$address" --json top
+expect 0 '"bottom":{"alignment":0,"keyCode1":65,"keyCode2":66,"lineCount":0}' --port "$address" --json bottom
+expect 0 '"extended42":1' --port "$address" --json show
+expect 0 "RESULT_OK" --port "$address" clear-logo top
+expect 0 '"keyCode1":0' --port "$address" --json top
+expect 0 "RESULT_OK" --port "$address" disable
+expect 0 '"value":0' --port "$address" --json show
+expect 2 "Usage" --port "$address" set-cut 70000
+expect 1 "ERR_PORT_60 (-60)" --port "tcp://127.0.0.1:1" show
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
