@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Installs what building and testing both presets needs on Debian, if missing:
-# the native toolchain and GoogleTest sources, MinGW-w64 for 32-bit Windows,
-# and Wine (32-bit) to run the Windows tests.
+# Installs what the builds need on Debian, if missing.
+#   scripts/install-deps.sh native   the native build: toolchain, GoogleTest sources, JSON and CLI libraries
+#   scripts/install-deps.sh          also MinGW-w64 for 32-bit Windows and Wine to run its tests
 set -euo pipefail
 
-packages=(cmake ninja-build g++ gcc binutils pkg-config googletest libgtest-dev libgmock-dev nlohmann-json3-dev libcli11-dev
-          g++-mingw-w64-i686 gcc-mingw-w64-i686 wine wine32:i386)
+packages=(cmake ninja-build g++ gcc binutils pkg-config googletest libgtest-dev libgmock-dev nlohmann-json3-dev
+          libcli11-dev)
+if [ "${1:-all}" != native ]; then
+  packages+=(g++-mingw-w64-i686 gcc-mingw-w64-i686 wine wine32:i386)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -18,6 +21,6 @@ done
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 echo "installing: ${missing[*]}"
-"${as_root[@]}" dpkg --add-architecture i386
+[[ " ${missing[*]} " == *":i386 "* ]] && "${as_root[@]}" dpkg --add-architecture i386
 "${as_root[@]}" apt-get update -q
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
