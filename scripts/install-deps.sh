@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Installs what the builds need on Debian, if missing.
 #   scripts/install-deps.sh native   the native build: toolchain, GoogleTest sources, JSON and CLI libraries
-#   scripts/install-deps.sh          also MinGW-w64 for 32-bit Windows and Wine to run its tests
+#   scripts/install-deps.sh          also MinGW-w64 for 32-bit Windows, Wine to run its tests, and clang,
+#                                    valgrind and gcovr for the hardening runs
 set -euo pipefail
 
 packages=(cmake ninja-build g++ gcc binutils pkg-config googletest libgtest-dev libgmock-dev nlohmann-json3-dev
           libcli11-dev)
 if [ "${1:-all}" != native ]; then
   packages+=(g++-mingw-w64-i686 gcc-mingw-w64-i686 wine wine32:i386)
+  # the hardening runs: libFuzzer, valgrind, coverage
+  packages+=(clang libclang-rt-14-dev valgrind gcovr)
 fi
 
 missing=()

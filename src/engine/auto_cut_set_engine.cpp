@@ -28,7 +28,7 @@ CAutoCutSetEngine::CAutoCutSetEngine(PrinterPort* port) noexcept : CCustValueBas
 
 CAutoCutSetEngine::~CAutoCutSetEngine() = default;
 
-ResultCode CAutoCutSetEngine::SendPrintModeReset() noexcept {
+ResultCode CAutoCutSetEngine::ResetPrintMode() noexcept {
     const CRiloPRNCtrl control;
     return CModeChangeEngine::SendPrintModeReset(&control);
 }
@@ -160,7 +160,7 @@ ResultCode CAutoCutSetEngine::WriteOneLogo(const LogoSettingValue& logo, Command
 ResultCode CAutoCutSetEngine::WriteLogoSetting(const AutoCutLogoSetting* setting) noexcept {
     if (setting == nullptr || Port() == nullptr) return ERR_PARAM;
     ReportProgress(0);
-    ResultCode result = SendPrintModeReset();
+    ResultCode result = ResetPrintMode();
     if (result != RESULT_OK) return result;
     ReportProgress(10);
 
@@ -201,7 +201,7 @@ ResultCode CAutoCutSetEngine::WriteLogoSetting(const AutoCutLogoSetting* setting
 ResultCode CAutoCutSetEngine::ClearLogosAndWriteValue(uint16_t value) noexcept {
     if (Port() == nullptr) return ERR_PARAM;
     ReportProgress(0);
-    ResultCode result = SendPrintModeReset();
+    ResultCode result = ResetPrintMode();
     if (result != RESULT_OK) return result;
     result = SendLogoCommand(Logos::kClearTop);
     if (result != RESULT_OK) return result;
@@ -218,7 +218,7 @@ ResultCode CAutoCutSetEngine::ClearLogosAndWriteValue(uint16_t value) noexcept {
 ResultCode CAutoCutSetEngine::ClearLogoSetting(int32_t selector) noexcept {
     if (Port() == nullptr) return ERR_PARAM;
     ReportProgress(0);
-    ResultCode result = SendPrintModeReset();
+    ResultCode result = ResetPrintMode();
     if (result != RESULT_OK) return result;
     if (selector == 0 || selector == 1) {
         result = SendLogoCommand(Logos::kClearTop);

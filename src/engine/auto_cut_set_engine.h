@@ -41,7 +41,7 @@ private:
     // Sets (some key code non-zero) or clears (both zero) one logo.
     ResultCode WriteOneLogo(const LogoSettingValue& logo, CommandKey setKey, CommandKey clearKey, bool carriesLines,
                             bool* cleared) noexcept;
-    ResultCode SendPrintModeReset() noexcept;
+    ResultCode ResetPrintMode() noexcept;
 
     CRiloCustumValue customValues_;
     CRiloTopBottomLogoPrintSetting logos_;

@@ -144,6 +144,9 @@ struct LogoReadCase {
     Progress progress;
 };
 
+// Named, so that gtest never prints the bytes (and padding) of a case.
+void PrintTo(const LogoReadCase& c, std::ostream* os) { *os << c.name; }
+
 class TopLogoReplies : public Operations, public ::testing::WithParamInterface<LogoReadCase> {};
 
 TEST_P(TopLogoReplies, ResultAndRecord) {
@@ -249,6 +252,9 @@ struct CarryOnCase {
     bool value, top, bottom, extended;  // which outputs are written
 };
 
+// Named, so that gtest never prints the bytes (and padding) of a case.
+void PrintTo(const CarryOnCase& c, std::ostream* os) { *os << c.name; }
+
 class CarryOn : public Operations, public ::testing::WithParamInterface<CarryOnCase> {};
 
 TEST_P(CarryOn, EveryStepRunsAndTheLastFailureIsReturned) {
@@ -289,6 +295,9 @@ struct Value100Case {
     uint16_t value;  // 0xBEEF: untouched
     size_t reads;
 };
+
+// Named, so that gtest never prints the bytes (and padding) of a case.
+void PrintTo(const Value100Case& c, std::ostream* os) { *os << c.name; }
 
 class Setting100Replies : public Operations, public ::testing::WithParamInterface<Value100Case> {};
 
@@ -396,6 +405,9 @@ struct LogoWriteCase {
     Progress progress;
 };
 
+// Named, so that gtest never prints the bytes (and padding) of a case.
+void PrintTo(const LogoWriteCase& c, std::ostream* os) { *os << c.name; }
+
 class LogoWrites : public Operations, public ::testing::WithParamInterface<LogoWriteCase> {};
 
 TEST_P(LogoWrites, CommandsAndProgress) {
@@ -456,6 +468,9 @@ struct WriteFailureCase {
     Commands commands;
     Progress progress;
 };
+
+// Named, so that gtest never prints the bytes (and padding) of a case.
+void PrintTo(const WriteFailureCase& c, std::ostream* os) { *os << c.name; }
 
 class WriteFailures : public Operations, public ::testing::WithParamInterface<WriteFailureCase> {};
 

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <ostream>
 
 #include "autocut/autocut.h"
 
@@ -15,6 +16,9 @@ struct ExportCase {
     ResultCode (*call)(EngineHandle);
     bool carriesOn;  // reports everything and runs every step whatever fails
 };
+
+// Named, so that gtest never prints the bytes (and padding) of a case.
+inline void PrintTo(const ExportCase& c, std::ostream* os) { *os << c.name; }
 
 inline ResultCode ReadEverything(EngineHandle e) {
     AutoCutLogoSetting s{};

@@ -173,6 +173,9 @@ struct FaultCase {
     bool written;  // whether setting 100 took the written value
 };
 
+// Named, so that gtest never prints the bytes (and padding) of a case.
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
 class Faults : public EndToEnd, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(Faults, ResultsAndEffect) {

@@ -47,6 +47,9 @@ struct KeyCase {
     Bytes bytes;
 };
 
+// Named, so that gtest never prints the bytes (and padding) of a case.
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.key; }
+
 Bytes Request(int n) { return B({0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, n}); }
 
 std::vector<KeyCase> AllKeys() {

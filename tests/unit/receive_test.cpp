@@ -35,6 +35,9 @@ struct ReceiveCase {
     Bytes kept;
 };
 
+// Named, so that gtest never prints the bytes (and padding) of a case.
+void PrintTo(const ReceiveCase& c, std::ostream* os) { *os << c.name; }
+
 class ReceiveScript : public ::testing::TestWithParam<ReceiveCase> {};
 
 TEST_P(ReceiveScript, ReadsAndKeeps) {

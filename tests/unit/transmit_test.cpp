@@ -57,6 +57,9 @@ struct TransmitCase {
     size_t pauses;
 };
 
+// Named, so that gtest never prints the bytes (and padding) of a case.
+void PrintTo(const TransmitCase& c, std::ostream* os) { *os << c.name; }
+
 class TransmitScript : public TransmitTest, public ::testing::WithParamInterface<TransmitCase> {};
 
 TEST_P(TransmitScript, WritesPausesAndResult) {
