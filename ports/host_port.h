@@ -20,7 +20,7 @@ public:
 
 struct PortOptions {
     int timeoutMs = 3000;  // how long a request waits for the printer's reply
-    int gapMs = 50;        // a reply is complete once the line is quiet this long
+    int gapMs = 10;        // a reply ending in NUL is complete once the line is quiet this long
 };
 
 }  // namespace autocut::ports

@@ -57,7 +57,10 @@ PortStatus StreamPort::Read(uint8_t* buffer, uint32_t capacity, uint32_t* count,
         got += r.count;
     }
     *count = static_cast<uint32_t>(got);
-    return got == capacity ? PORT_MORE_DATA : PORT_OK;
+    // Every reply of the protocol ends with a NUL: without one, more of it is
+    // due, and the next read waits for it within the request's deadline.
+    const bool ended = buffer[got - 1] == kReplyEnd;
+    return got == capacity || !ended ? PORT_MORE_DATA : PORT_OK;
 }
 
 PortStatus StreamPort::ClearInput() {

@@ -13,9 +13,13 @@ namespace autocut::ports {
 // The port contract over a byte stream (a socket, a serial line, a device
 // file). Each request gets one deadline, set when its command is written: a
 // silent printer costs one timeout per request, not one per read. A reply is
-// taken as complete when the line has been quiet for the gap.
+// taken as complete when it ends with the protocol's NUL and the line has
+// then been quiet for the gap (a NUL may also stand inside a reply, as a key
+// code).
 class StreamPort : public HostPort {
 public:
+    static constexpr uint8_t kReplyEnd = 0x00;
+
     enum class Io { Done, Timeout, Closed, Failed };
     struct IoResult {
         Io status;
