@@ -20,7 +20,9 @@ public:
 
 struct PortOptions {
     int timeoutMs = 3000;  // how long a request waits for the printer's reply
-    int gapMs = 10;        // a reply ending in NUL is complete once the line is quiet this long
+    // A reply ending in NUL is complete once the line is quiet this long: a NUL
+    // may also be a key code inside a reply, and the rest then follows at once.
+    int gapMs = 2;
 };
 
 }  // namespace autocut::ports

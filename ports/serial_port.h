@@ -26,6 +26,9 @@ public:
 
     std::string Describe() const override;
     static bool SupportedBaud(uint32_t baud);
+    // Four characters' time (10 bits each) and 2 ms to spare: the quiet that
+    // ends a reply on a line this slow.
+    static int GapFor(uint32_t baud) { return static_cast<int>(40000 / (baud > 0 ? baud : 1)) + 2; }
 
 protected:
 #ifdef _WIN32

@@ -29,7 +29,9 @@ speed_t SpeedOf(uint32_t baud) {
 bool SerialPort::SupportedBaud(uint32_t baud) { return SpeedOf(baud) != B0; }
 
 SerialPort::SerialPort(std::string device, uint32_t baud, PortOptions options)
-    : FileStreamPort("serial", std::move(device), options), baud_(baud) {}
+    : FileStreamPort("serial", std::move(device), options), baud_(baud) {
+    WidenGap(GapFor(baud));
+}
 
 SerialPort::~SerialPort() = default;
 

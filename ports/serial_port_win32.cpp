@@ -17,7 +17,9 @@ bool SerialPort::SupportedBaud(uint32_t baud) {
 }
 
 SerialPort::SerialPort(std::string device, uint32_t baud, PortOptions options)
-    : StreamPort(options), device_(std::move(device)), baud_(baud) {}
+    : StreamPort(options), device_(std::move(device)), baud_(baud) {
+    WidenGap(GapFor(baud));
+}
 
 SerialPort::~SerialPort() { Disconnect(); }
 

@@ -15,7 +15,7 @@ namespace autocut::ports {
 // silent printer costs one timeout per request, not one per read. A reply is
 // taken as complete when it ends with the protocol's NUL and the line has
 // then been quiet for the gap (a NUL may also stand inside a reply, as a key
-// code).
+// code); a reply that does not end so is awaited until the deadline.
 class StreamPort : public HostPort {
 public:
     static constexpr uint8_t kReplyEnd = 0x00;
@@ -47,6 +47,10 @@ protected:
     virtual IoResult WriteSome(const uint8_t* data, size_t length, int timeoutMs) = 0;
 
     const PortOptions& Options() const { return options_; }
+    // Lines slower than the gap allows for widen it.
+    void WidenGap(int gapMs) {
+        if (gapMs > options_.gapMs) options_.gapMs = gapMs;
+    }
 
 private:
     using Clock = std::chrono::steady_clock;

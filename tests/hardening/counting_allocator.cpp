@@ -9,6 +9,7 @@ namespace autocut_test {
 namespace {
 
 std::atomic<long> g_live{0};
+std::atomic<long> g_total{0};
 std::atomic<long> g_countdown{-1};  // -1: nothing armed
 std::atomic<bool> g_forGood{false};
 std::atomic<bool> g_failed{false};
@@ -24,7 +25,10 @@ void* Allocate(std::size_t size) noexcept {
         g_countdown = left - 1;
     }
     void* block = std::malloc(size > 0 ? size : 1);
-    if (block != nullptr) ++g_live;
+    if (block != nullptr) {
+        ++g_live;
+        ++g_total;
+    }
     return block;
 }
 
@@ -44,6 +48,7 @@ void Allocations::FailAfter(long n, bool forGood) {
 void Allocations::Disarm() { g_countdown = -1; }
 bool Allocations::Failed() { return g_failed; }
 long Allocations::Live() { return g_live; }
+long Allocations::Total() { return g_total; }
 
 }  // namespace autocut_test
 

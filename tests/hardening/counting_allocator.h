@@ -14,6 +14,7 @@ struct Allocations {
     static void Disarm();
     static bool Failed();  // whether an armed failure has happened
     static long Live();    // blocks allocated and not yet released
+    static long Total();   // blocks allocated since the program started
 };
 
 }  // namespace autocut_test
