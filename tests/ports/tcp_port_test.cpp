@@ -22,15 +22,7 @@ class Peer {
 public:
     template <typename Script>
     explicit Peer(Script script) {
-        listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listen_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(listen_, 1);
-        socklen_t size = sizeof address;
-        ::getsockname(listen_, reinterpret_cast<sockaddr*>(&address), &size);
-        port_ = ntohs(address.sin_port);
+        listen_ = autocut_test::ListenOnLoopback(&port_);
         thread_ = std::thread([this, script] {
             const int fd = ::accept(listen_, nullptr, nullptr);
             script(fd);

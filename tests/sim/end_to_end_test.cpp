@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "library_api.h"
+#include "printer_replies.h"
 #include "simulated_port.h"
 #include "virtual_printer.h"
 
@@ -14,6 +15,7 @@ using autocut::sim::SimFaults;
 using autocut::sim::SimulatedPort;
 using autocut::sim::VirtualPrinter;
 using autocut_test::LibraryApi;
+using autocut_test::MakeLogo;
 
 class EndToEnd : public ::testing::Test {
 protected:
@@ -39,14 +41,6 @@ protected:
         return r;
     }
 
-    static LogoSettingValue Logo(int k1, int k2, int32_t alignment, int lines) {
-        LogoSettingValue v{};
-        v.keyCode1 = static_cast<uint8_t>(k1);
-        v.keyCode2 = static_cast<uint8_t>(k2);
-        v.alignment = alignment;
-        v.lineCount = static_cast<uint8_t>(lines);
-        return v;
-    }
 
     const LibraryApi& api = LibraryApi::Get();
     VirtualPrinter printer;
@@ -57,8 +51,8 @@ protected:
 TEST_F(EndToEnd, SettingCutValueReadsBackWithLogosCleared) {
     ASSERT_EQ(api.SetPaperCutPrintLogoSetting(handle, [] {
         static AutoCutLogoSetting s{};
-        s.top = Logo(1, 2, 1, 3);
-        s.bottom = Logo(3, 4, 2, 0);
+        s.top = MakeLogo(1, 2, 1, 3);
+        s.bottom = MakeLogo(3, 4, 2, 0);
         s.selectMask = SELECT_TOP | SELECT_BOTTOM;
         return &s;
     }()), RESULT_OK);
@@ -75,8 +69,8 @@ TEST_F(EndToEnd, SettingCutValueReadsBackWithLogosCleared) {
 TEST_F(EndToEnd, LogoSettingsReadBackAndLeaveSetting100Alone) {
     printer.MutableState().customized[100] = 7;
     AutoCutLogoSetting written{};
-    written.top = Logo(0x20, 0x21, 1, 12);
-    written.bottom = Logo(0x41, 0x42, 2, 99);
+    written.top = MakeLogo(0x20, 0x21, 1, 12);
+    written.bottom = MakeLogo(0x41, 0x42, 2, 99);
     written.extended30 = 1;
     written.extended41 = 1;
     written.extended43 = 1;
@@ -136,8 +130,8 @@ TEST_F(EndToEnd, ClearsEmptyAndNeverTouchSetting100) {
     for (const auto& c : cases) {
         printer.MutableState().customized[100] = 5;
         AutoCutLogoSetting both{};
-        both.top = Logo(1, 1, 0, 1);
-        both.bottom = Logo(2, 2, 0, 0);
+        both.top = MakeLogo(1, 1, 0, 1);
+        both.bottom = MakeLogo(2, 2, 0, 0);
         both.selectMask = SELECT_TOP | SELECT_BOTTOM;
         ASSERT_EQ(api.SetPaperCutPrintLogoSetting(handle, &both), RESULT_OK);
         ASSERT_EQ(api.SetClearPaperCutPrintLogoSetting(handle, c.selector), RESULT_OK);

@@ -102,21 +102,21 @@ int ChildProcess::Wait(int timeoutMs) {
     return status_;
 }
 
-std::string ChildProcess::Output() {
+void ChildProcess::DrainAll(int fd, std::string& into) {
     for (int i = 0; i < 1000; ++i) {
-        const size_t before = outBuffer_.size();
-        Drain(out_, outBuffer_, 10);
-        if (outBuffer_.size() == before) break;
+        const size_t before = into.size();
+        Drain(fd, into, 10);
+        if (into.size() == before) break;
     }
+}
+
+std::string ChildProcess::Output() {
+    DrainAll(out_, outBuffer_);
     return outBuffer_;
 }
 
 std::string ChildProcess::Errors() {
-    for (int i = 0; i < 1000; ++i) {
-        const size_t before = errBuffer_.size();
-        Drain(err_, errBuffer_, 10);
-        if (errBuffer_.size() == before) break;
-    }
+    DrainAll(err_, errBuffer_);
     return errBuffer_;
 }
 

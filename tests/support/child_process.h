@@ -31,6 +31,8 @@ public:
 
 private:
     void Drain(int fd, std::string& into, int timeoutMs);
+    // Reads until the pipe has been quiet for a moment.
+    void DrainAll(int fd, std::string& into);
 
     pid_t pid_ = -1;
     int out_ = -1;

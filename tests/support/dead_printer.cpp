@@ -8,9 +8,7 @@
 
 namespace autocut_test {
 
-namespace {
-
-int Listen(int* port) {
+int ListenOnLoopback(int* port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -23,10 +21,8 @@ int Listen(int* port) {
     return fd;
 }
 
-}  // namespace
-
 DeadPrinter::DeadPrinter() {
-    listen_ = Listen(&port_);
+    listen_ = ListenOnLoopback(&port_);
     thread_ = std::thread([this] { Serve(); });
 }
 
@@ -60,7 +56,7 @@ void DeadPrinter::Serve() {
 
 int ClosedPort() {
     int port = 0;
-    const int fd = Listen(&port);
+    const int fd = ListenOnLoopback(&port);
     ::close(fd);
     return port;
 }

@@ -31,6 +31,9 @@ private:
 // A loopback port number with nothing listening on it.
 int ClosedPort();
 
+// A socket listening on a free loopback port; *port receives the number.
+int ListenOnLoopback(int* port);
+
 }  // namespace autocut_test
 
 #endif

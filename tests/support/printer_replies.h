@@ -56,6 +56,17 @@ inline const Bytes kTopEmpty = Cat({Text("7H20"), B({0x00})});
 inline const Bytes kBottomEmpty = Cat({Text("7H21"), B({0x00})});
 
 }  // namespace wire
+
+// A logo record with the fields given and zero padding.
+inline LogoSettingValue MakeLogo(int k1, int k2, int32_t alignment, int lines) {
+    LogoSettingValue v{};
+    v.keyCode1 = static_cast<uint8_t>(k1);
+    v.keyCode2 = static_cast<uint8_t>(k2);
+    v.alignment = alignment;
+    v.lineCount = static_cast<uint8_t>(lines);
+    return v;
+}
+
 }  // namespace autocut_test
 
 #endif

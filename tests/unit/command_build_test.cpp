@@ -8,6 +8,7 @@
 #include "commands/rilo_custum_value.h"
 #include "commands/rilo_prn_ctrl.h"
 #include "commands/rilo_top_bottom_logo_print_setting.h"
+#include "printer_replies.h"
 #include "scripted_port.h"
 
 namespace {
@@ -15,6 +16,7 @@ namespace {
 using namespace autocut;
 using autocut_test::B;
 using autocut_test::Bytes;
+using autocut_test::MakeLogo;
 
 const CRiloPRNCtrl kControl;
 const CRiloCustumValue kValues;
@@ -216,14 +218,6 @@ TEST(BuildSetValuesCommand, BoundsAndRefusals) {
 
 // ---- logo set commands ------------------------------------------------------
 
-LogoSettingValue Logo(int k1, int k2, int32_t alignment, int lines) {
-    LogoSettingValue v{};
-    v.keyCode1 = static_cast<uint8_t>(k1);
-    v.keyCode2 = static_cast<uint8_t>(k2);
-    v.alignment = alignment;
-    v.lineCount = static_cast<uint8_t>(lines);
-    return v;
-}
 
 struct SetLogoCase {
     CommandKey key;
@@ -235,17 +229,17 @@ struct SetLogoCase {
 
 TEST(BuildSetLogoCommand, Table) {
     const SetLogoCase cases[] = {
-        {103, Logo(0x20, 0x21, 1, 5), 11, CMD_OK,
+        {103, MakeLogo(0x20, 0x21, 1, 5), 11, CMD_OK,
          B({0x1C, 0x28, 0x45, 0x06, 0x00, 0x3E, 0x02, 0x20, 0x21, 0x31, 0x05})},
-        {104, Logo(0x41, 0x42, 2, 9), 10, CMD_OK, B({0x1C, 0x28, 0x45, 0x05, 0x00, 0x3F, 0x02, 0x41, 0x42, 0x32})},
-        {103, Logo(0, 0, 0, 255), 64, CMD_OK, B({0x1C, 0x28, 0x45, 0x06, 0x00, 0x3E, 0x02, 0x00, 0x00, 0x30, 0xFF})},
-        {103, Logo(1, 2, 3, 0), 64, CMD_BAD_ARGUMENT, {}},
-        {104, Logo(1, 2, -1, 0), 64, CMD_BAD_ARGUMENT, {}},
-        {105, Logo(1, 2, 0, 0), 64, CMD_UNKNOWN_KEY, {}},
-        {0, Logo(1, 2, 0, 0), 64, CMD_UNKNOWN_KEY, {}},
-        {100, Logo(1, 2, 0, 0), 64, CMD_UNKNOWN_KEY, {}},
-        {103, Logo(1, 2, 0, 0), 10, CMD_BUFFER_TOO_SMALL, {}},
-        {104, Logo(1, 2, 0, 0), 9, CMD_BUFFER_TOO_SMALL, {}},
+        {104, MakeLogo(0x41, 0x42, 2, 9), 10, CMD_OK, B({0x1C, 0x28, 0x45, 0x05, 0x00, 0x3F, 0x02, 0x41, 0x42, 0x32})},
+        {103, MakeLogo(0, 0, 0, 255), 64, CMD_OK, B({0x1C, 0x28, 0x45, 0x06, 0x00, 0x3E, 0x02, 0x00, 0x00, 0x30, 0xFF})},
+        {103, MakeLogo(1, 2, 3, 0), 64, CMD_BAD_ARGUMENT, {}},
+        {104, MakeLogo(1, 2, -1, 0), 64, CMD_BAD_ARGUMENT, {}},
+        {105, MakeLogo(1, 2, 0, 0), 64, CMD_UNKNOWN_KEY, {}},
+        {0, MakeLogo(1, 2, 0, 0), 64, CMD_UNKNOWN_KEY, {}},
+        {100, MakeLogo(1, 2, 0, 0), 64, CMD_UNKNOWN_KEY, {}},
+        {103, MakeLogo(1, 2, 0, 0), 10, CMD_BUFFER_TOO_SMALL, {}},
+        {104, MakeLogo(1, 2, 0, 0), 9, CMD_BUFFER_TOO_SMALL, {}},
     };
     for (const SetLogoCase& c : cases) {
         Bytes buffer(64, 0xEE);
@@ -261,7 +255,7 @@ TEST(BuildSetLogoCommand, Table) {
     }
     uint8_t buffer[16];
     uint32_t count = 16;
-    const LogoSettingValue logo = Logo(1, 2, 0, 0);
+    const LogoSettingValue logo = MakeLogo(1, 2, 0, 0);
     EXPECT_EQ(kLogos.BuildSetLogoCommand(103, nullptr, buffer, &count), CMD_BAD_ARGUMENT);
     EXPECT_EQ(kLogos.BuildSetLogoCommand(103, &logo, nullptr, &count), CMD_BAD_ARGUMENT);
     EXPECT_EQ(kLogos.BuildSetLogoCommand(103, &logo, buffer, nullptr), CMD_BAD_ARGUMENT);
