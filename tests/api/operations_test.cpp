@@ -283,6 +283,8 @@ INSTANTIATE_TEST_SUITE_P(
                     true, false},
         CarryOnCase{"LaterFailureWins", {kAsk100}, {{kAskBottom, Text("7H21")}}, ERR_BAD_REPLY, false, true, false,
                     true},
+        CarryOnCase{"ExtendedReplyInWrongForm", {}, {{kAskExtended, Text("7H2221012")}}, ERR_BAD_REPLY, true, true,
+                    true, false},
         CarryOnCase{"SilentPrinter", {kAsk100, kAskTop, kAskBottom, kAskExtended}, {}, ERR_NO_RESPONSE, false, false,
                     false, false}),
     [](const ::testing::TestParamInfo<CarryOnCase>& info) { return std::string(info.param.name); });
@@ -318,6 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
         Value100Case{"LoneByteThenReply", {{PORT_OK, B({0})}, {PORT_OK, ValueReply("100", "7")}}, RESULT_OK, 7, 2},
         Value100Case{"LoneByteTwice", {{PORT_OK, B({0})}, {PORT_OK, B({0})}, {PORT_OK, ValueReply("100", "7")}},
                      ERR_BAD_REPLY, 0xBEEF, 2},
+        Value100Case{"LoneByteThenSilence", {{PORT_OK, B({0})}}, ERR_NO_RESPONSE, 0xBEEF, 17},
         Value100Case{"LoneByteThenOtherByte", {{PORT_OK, B({0})}, {PORT_OK, B({0x41})}}, ERR_COMMAND, 0xBEEF, 2},
         Value100Case{"BadSegmentThenGood", {{PORT_OK, Cat({B({0x41, 0x42, 0x00}), ValueReply("100", "5")})}},
                      RESULT_OK, 5, 1},
