@@ -5,7 +5,7 @@
 #                                    valgrind and gcovr for the hardening runs
 set -euo pipefail
 
-packages=(cmake ninja-build g++ gcc binutils pkg-config googletest libgtest-dev libgmock-dev nlohmann-json3-dev
+packages=(cmake ninja-build g++ gcc binutils pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
           libcli11-dev)
 if [ "${1:-all}" != native ]; then
   packages+=(g++-mingw-w64-i686 gcc-mingw-w64-i686 wine wine32:i386)

@@ -135,7 +135,8 @@ typedef uint32_t PortStatus;
  *       pending input. Its result is ignored.
  *
  * All calls come one at a time on the thread of the export that is running.
- * The library never creates, copies or destroys the port.
+ * The operations must not throw. The library never creates, copies or
+ * destroys the port.
  */
 
 #ifdef __cplusplus
