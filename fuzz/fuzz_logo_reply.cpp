@@ -20,9 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(key == 100 || key == 101);
         FUZZ_CHECK(record.alignment >= 0 && record.alignment <= 2);
         if (key == 101) FUZZ_CHECK(record.lineCount == 0);
-        if (record.keyCode1 == 0 && record.keyCode2 == 0 && record.alignment == 0) {
-            // Either the empty form or a logo with NUL key codes; both decode.
-        }
     }
     return 0;
 }
