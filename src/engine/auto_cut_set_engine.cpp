@@ -55,24 +55,28 @@ ResultCode CAutoCutSetEngine::SendLogoCommand(CommandKey key) noexcept {
     });
 }
 
-ResultCode CAutoCutSetEngine::ReadLogoSetting(CommandKey key, LogoSettingValue* value) noexcept {
-    if (value == nullptr) return ERR_PARAM;
+template <typename Decode>
+ResultCode CAutoCutSetEngine::AskLogoSetting(CommandKey key, Decode&& decode) noexcept {
     ResultCode result = SendLogoCommand(key);
     if (result != RESULT_OK) return result;
     result = Receive(kReplyReads);
     if (result != RESULT_OK) return result;
-    const CommandStatus status = logos_.ParseLogoReply(ReceiveBuffer(), ReceiveLength(), key, value);
+    const CommandStatus status = decode(ReceiveBuffer(), ReceiveLength());
     return status == CMD_OK ? RESULT_OK : CommandStatusToResult(status);
+}
+
+ResultCode CAutoCutSetEngine::ReadLogoSetting(CommandKey key, LogoSettingValue* value) noexcept {
+    if (value == nullptr) return ERR_PARAM;
+    return AskLogoSetting(key, [&](const uint8_t* reply, uint32_t length) {
+        return logos_.ParseLogoReply(reply, length, key, value);
+    });
 }
 
 ResultCode CAutoCutSetEngine::ReadExtendedSetting(ExtendedLogoSetting* setting) noexcept {
     if (setting == nullptr) return ERR_PARAM;
-    ResultCode result = SendLogoCommand(Logos::kAskExtended);
-    if (result != RESULT_OK) return result;
-    result = Receive(kReplyReads);
-    if (result != RESULT_OK) return result;
-    const CommandStatus status = logos_.ParseExtendedReply(ReceiveBuffer(), ReceiveLength(), setting);
-    return status == CMD_OK ? RESULT_OK : CommandStatusToResult(status);
+    return AskLogoSetting(Logos::kAskExtended, [&](const uint8_t* reply, uint32_t length) {
+        return logos_.ParseExtendedReply(reply, length, setting);
+    });
 }
 
 ResultCode CAutoCutSetEngine::GetLogoSetting(CommandKey key, LogoSettingValue* value) noexcept {

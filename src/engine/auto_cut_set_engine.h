@@ -36,6 +36,10 @@ public:
     ResultCode SendExtendedSetCommand(const ExtendedLogoSetting& setting) noexcept;
 
 private:
+    // Sends a logo request, collects its reply and decodes it with `decode`,
+    // a CommandStatus from (reply, length).
+    template <typename Decode>
+    ResultCode AskLogoSetting(CommandKey key, Decode&& decode) noexcept;
     // Reads one logo into the caller's record; the bottom logo carries no line count.
     ResultCode GetLogoSetting(CommandKey key, LogoSettingValue* value) noexcept;
     // Sets (some key code non-zero) or clears (both zero) one logo.
