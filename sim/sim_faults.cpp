@@ -51,6 +51,12 @@ bool SimFaults::Parse(const std::string& text, SimFaults* faults, std::string* e
     return true;
 }
 
+bool SimFaults::ShapeReply(std::vector<uint8_t>* reply) const {
+    if (silent) return false;
+    reply->insert(reply->begin(), junkBytes, static_cast<uint8_t>('.'));
+    return true;
+}
+
 std::string SimFaults::ToString() const {
     std::string text;
     auto add = [&text](const std::string& item) { text += (text.empty() ? "" : ",") + item; };

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace autocut::sim {
 
@@ -27,6 +28,9 @@ struct SimFaults {
     // Parses the text form; on failure returns false, says why in *error and
     // leaves *faults unchanged.
     static bool Parse(const std::string& text, SimFaults* faults, std::string* error);
+    // Applies the faults that shape a reply: false when it is never sent
+    // (silent); otherwise the junk bytes are put before it.
+    bool ShapeReply(std::vector<uint8_t>* reply) const;
     std::string ToString() const;
 };
 

@@ -5,10 +5,6 @@
 
 namespace autocut::sim {
 
-namespace {
-constexpr uint8_t kJunk = 0x2E;  // "."
-}
-
 SimulatedPort::SimulatedPort(VirtualPrinter& printer, SimFaults faults) : printer_(printer) { SetFaults(faults); }
 
 void SimulatedPort::SetFaults(const SimFaults& faults) {
@@ -19,9 +15,7 @@ void SimulatedPort::SetFaults(const SimFaults& faults) {
 void SimulatedPort::CollectReplies() {
     while (printer_.HasReply()) {
         Bytes reply = printer_.TakeReply();
-        if (faults_.silent) continue;
-        reply.insert(reply.begin(), faults_.junkBytes, kJunk);
-        replies_.push_back(std::move(reply));
+        if (faults_.ShapeReply(&reply)) replies_.push_back(std::move(reply));
     }
 }
 

@@ -108,8 +108,6 @@ ResultCode CBaseEngine::Transmit(const uint8_t* data, uint32_t length, uint32_t*
     uint32_t count = 0;
     PortStatus status = PORT_OK;
     int32_t stalls = 0;
-    // Counts a write that took nothing yet reported success; such a port would
-    // otherwise be asked again for ever.
     auto all_taken = [&] { return length - position <= count; };
 
     while (!all_taken()) {
@@ -124,7 +122,9 @@ ResultCode CBaseEngine::Transmit(const uint8_t* data, uint32_t length, uint32_t*
             stalls = 0;
             continue;
         }
-        if (status == PORT_OK) status = PORT_STALLED;  // took nothing: treat as a stall
+        // A write that took nothing yet reported success counts as a stall;
+        // such a port would otherwise be asked again for ever.
+        if (status == PORT_OK) status = PORT_STALLED;
         if (status == PORT_STALLED) {
             if (all_taken()) break;
             if (++stalls <= kStallRepeats) continue;

@@ -147,8 +147,7 @@ void SimServer::SaveIfChanged() {
 void SimServer::SendReplies(int fd) {
     while (printer_.HasReply()) {
         Bytes reply = printer_.TakeReply();
-        if (options_.faults.silent) continue;
-        reply.insert(reply.begin(), options_.faults.junkBytes, static_cast<uint8_t>('.'));
+        if (!options_.faults.ShapeReply(&reply)) continue;
         const size_t piece = options_.faults.readChunk > 0 ? options_.faults.readChunk : reply.size();
         for (size_t at = 0; at < reply.size(); at += piece) {
             if (at > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -120,12 +120,13 @@ std::string LogoText(const LogoSettingValue& logo) {
            " alignment=" + std::to_string(logo.alignment) + " lineCount=" + std::to_string(logo.lineCount);
 }
 
+// The extended items in the printer's order, with the record's names.
 const char* const kExtendedNames[] = {"extended30", "extended40", "extended41", "extended42", "extended43"};
+constexpr int32_t AutoCutLogoSetting::*kExtendedFields[] = {
+    &AutoCutLogoSetting::extended30, &AutoCutLogoSetting::extended40, &AutoCutLogoSetting::extended41,
+    &AutoCutLogoSetting::extended42, &AutoCutLogoSetting::extended43};
 
-int32_t Extended(const AutoCutLogoSetting& s, int k) {
-    const int32_t values[] = {s.extended30, s.extended40, s.extended41, s.extended42, s.extended43};
-    return values[k];
-}
+int32_t Extended(const AutoCutLogoSetting& s, int k) { return s.*kExtendedFields[k]; }
 
 json OutcomeJson(const Outcome& o, Operation::Kind kind) {
     json j = {{"port", o.port}};
@@ -259,10 +260,9 @@ int main(int argc, char** argv) {
                 s.bottom.alignment = static_cast<int32_t>(ParseUnsigned(bottomAlign, 2, "--bottom-align"));
                 s.selectMask |= SELECT_BOTTOM;
             }
-            int32_t* fields[] = {&s.extended30, &s.extended40, &s.extended41, &s.extended42, &s.extended43};
             for (int k = 0; k < 5; ++k) {
                 if (extended[k].empty()) continue;
-                *fields[k] = ParseOnOff(extended[k], std::string("--ext") + std::string(kExtendedNames[k]).substr(8));
+                s.*kExtendedFields[k] = ParseOnOff(extended[k], std::string("--ext") + std::string(kExtendedNames[k]).substr(8));
                 s.selectMask |= 1u << k;
             }
             if (s.selectMask == 0) throw UsageError{"set-logo needs --top, --bottom or an --extNN option"};
