@@ -125,7 +125,8 @@ typedef uint32_t PortStatus;
  *       on entry, arg is always -1. Set *count to the number of bytes taken
  *       from the start of data. Return 0, or PORT_STALLED when the printer
  *       cannot take more now: the library pauses 500 ms and writes the rest
- *       (at most five times in a row). Any other status ends the command.
+ *       (at most five times in a row). A Write that takes no bytes and
+ *       returns 0 counts as PORT_STALLED. Any other status ends the command.
  *  3  QueryState()
  *       Called once per command, before its first Write: 0 when a
  *       transmission may begin; anything else ends it before a byte is sent.
@@ -135,8 +136,11 @@ typedef uint32_t PortStatus;
  *       pending input. Its result is ignored.
  *
  * All calls come one at a time on the thread of the export that is running.
- * The operations must not throw. The library never creates, copies or
- * destroys the port.
+ * The operations must not let an exception escape into the library: its
+ * engine functions are noexcept, so an exception thrown through them ends the
+ * process (std::terminate) instead of becoming a result code. Catch
+ * everything inside the operation and return a failure status. The library
+ * never creates, copies or destroys the port.
  */
 
 #ifdef __cplusplus
@@ -220,7 +224,8 @@ typedef struct AutocutEngine* EngineHandle;
 /** Progress report: percent from 0 to 100, then the context given to
  * RegisterCallback. Called on the thread of the running export, in the middle
  * of the operation; values of nested steps are passed on as they come and need
- * not rise. The result is ignored. */
+ * not rise. The result is ignored. Like the port's operations, the callback
+ * must not let an exception escape: that ends the process. */
 typedef int32_t(AUTOCUT_CALL* ProgressCallback)(int32_t percent, void* context);
 
 /** One logo's setting. 12 bytes; the library never touches the padding. */
