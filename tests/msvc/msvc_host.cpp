@@ -358,25 +358,22 @@ struct Operation {
     int32_t progress[12];
 };
 
-ResultCode ReadTop(const Api& api, EngineHandle handle) {
+// One logo read: the record as the printer reported it, its padding untouched.
+ResultCode ReadLogo(decltype(&GetAutoCutTopLogoSettingValue) read, EngineHandle handle, uint8_t key1, uint8_t key2,
+                    int32_t alignment, uint8_t lines) {
     LogoSettingValue logo;
     memset(&logo, kFill, sizeof logo);
     ResultCode result = 0;
-    CALL_KEEPS_STACK(result = api.getTop(handle, &logo));
-    Check(LogoIs(logo, 0x20, 0x21, 1, 5), "the top logo as the printer reported it");
-    Check(PaddingUntouched(logo), "the top logo record's padding is untouched");
+    CALL_KEEPS_STACK(result = read(handle, &logo));
+    Check(LogoIs(logo, key1, key2, alignment, lines), "the logo as the printer reported it");
+    Check(PaddingUntouched(logo), "the logo record's padding is untouched");
     return result;
 }
 
-ResultCode ReadBottom(const Api& api, EngineHandle handle) {
-    LogoSettingValue logo;
-    memset(&logo, kFill, sizeof logo);
-    ResultCode result = 0;
-    CALL_KEEPS_STACK(result = api.getBottom(handle, &logo));
-    Check(LogoIs(logo, 0x41, 0x42, 2, 0), "the bottom logo as the printer reported it, without a line count");
-    Check(PaddingUntouched(logo), "the bottom logo record's padding is untouched");
-    return result;
-}
+ResultCode ReadTop(const Api& api, EngineHandle handle) { return ReadLogo(api.getTop, handle, 0x20, 0x21, 1, 5); }
+
+// The bottom logo has no line count.
+ResultCode ReadBottom(const Api& api, EngineHandle handle) { return ReadLogo(api.getBottom, handle, 0x41, 0x42, 2, 0); }
 
 ResultCode ReadEverything(const Api& api, EngineHandle handle) {
     AutoCutLogoSetting setting;
