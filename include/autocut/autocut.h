@@ -28,7 +28,9 @@
 
 /* Calling convention of the exports and of the progress callback: stdcall on
  * 32-bit Windows (the callee removes the arguments), the platform's default
- * elsewhere. Host callbacks must carry it too. */
+ * elsewhere. Host callbacks must carry it too. 64-bit Windows has one calling
+ * convention for every function, so there it expands to nothing, as it does
+ * for the port's operations below: thiscall and stdcall fall away on x64. */
 #if defined(_WIN32) && !defined(_WIN64)
 #define AUTOCUT_CALL __stdcall
 #else
@@ -37,7 +39,9 @@
 
 /* Calling convention of the port's operations. On 32-bit Windows they are
  * thiscall, as the usual Windows C++ compiler calls virtual member functions:
- * the object in ECX, the arguments on the stack, removed by the callee. */
+ * the object in ECX, the arguments on the stack, removed by the callee. On
+ * 64-bit Windows the object is simply the first argument of the one x64
+ * convention, and the macro is empty. */
 #if defined(_WIN32) && !defined(_WIN64) && (defined(__GNUC__) || defined(__clang__))
 #define AUTOCUT_PORT_CALL __attribute__((thiscall))
 #elif defined(_WIN32) && !defined(_WIN64) && defined(_MSC_VER) && defined(__cplusplus)

@@ -1,12 +1,14 @@
 /* A host written in C: loads autocut.dll as a set-up application does, finds
  * every export by name and by ordinal, and hands it a port laid out as a C
- * struct whose first member points to a table of thiscall operations. Every
- * call through a stdcall pointer must leave the stack pointer where it was. */
+ * struct whose first member points to a table of thiscall operations (the one
+ * x64 convention on 64-bit Windows). Every call through a stdcall pointer must
+ * leave the stack pointer where it was. */
 #include <stdio.h>
 #include <string.h>
 #include <windows.h>
 
 #include "autocut/autocut.h"
+#include "host_checks.h"
 
 static int g_passed;
 static int g_failed;
@@ -19,18 +21,6 @@ static void Check(int condition, const char* what) {
         printf("FAILED: %s\n", what);
     }
 }
-
-#define STACK_POINTER(var) __asm__ volatile("movl %%esp, %0" : "=r"(var))
-
-/* Runs one call and checks that the callee removed exactly its arguments. */
-#define CALL_KEEPS_STACK(call)                                        \
-    do {                                                              \
-        unsigned long before_, after_;                                \
-        STACK_POINTER(before_);                                       \
-        call;                                                         \
-        STACK_POINTER(after_);                                        \
-        Check(before_ == after_, #call " keeps the stack pointer");   \
-    } while (0)
 
 /* A port that plays a small printer: it answers the top logo request and the
  * enter-setting-mode command, and keeps the value the host last wrote. */
@@ -127,21 +117,6 @@ static int32_t AUTOCUT_CALL OnProgress(int32_t percent, void* context) {
     return 0;
 }
 
-/* In ordinal order, from 2. */
-static const char* const kExports[] = {
-    "Initialize",
-    "Finalize",
-    "RegisterCallback",
-    "UnregisterCallback",
-    "GetAutomaticPaperCutSetting",
-    "SetCloserToAutoCutSetting",
-    "SetPaperCutPrintLogoSetting",
-    "SetNotUseThisFunctionSetting",
-    "SetClearPaperCutPrintLogoSetting",
-    "GetAutoCutTopLogoSettingValue",
-    "GetAutoCutBottomLogoSettingValue",
-};
-
 int main(void) {
     HMODULE dll = LoadLibraryA("autocut.dll");
     HostPort port;
@@ -162,11 +137,11 @@ int main(void) {
     Check(dll != NULL, "LoadLibrary(autocut.dll)");
     if (dll == NULL) return 1;
 
-    for (i = 0; i < sizeof kExports / sizeof kExports[0]; ++i) {
-        FARPROC byName = GetProcAddress(dll, kExports[i]);
+    for (i = 0; i < EXPORT_COUNT; ++i) {
+        FARPROC byName = GetProcAddress(dll, kExportNames[i]);
         FARPROC byOrdinal = GetProcAddress(dll, MAKEINTRESOURCEA(i + 2));
         char what[96];
-        snprintf(what, sizeof what, "%s found by name and by ordinal %u", kExports[i], (unsigned)(i + 2));
+        snprintf(what, sizeof what, "%s found by name and by ordinal %u", kExportNames[i], (unsigned)(i + 2));
         Check(byName != NULL && byName == byOrdinal, what);
     }
     Check(GetProcAddress(dll, MAKEINTRESOURCEA(1)) == NULL, "no export has ordinal 1");

@@ -6,23 +6,20 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "shipped_files.h"
+
 namespace {
 
-std::string BesideThisProgram(const char* file) {
-    char path[MAX_PATH];
-    const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string dir(path, n);
-    return dir.substr(0, dir.find_last_of("\\/") + 1) + file;
-}
+using autocut_test::BesideThisProgram;
 
 std::vector<uint8_t> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -35,12 +32,24 @@ public:
         if (bytes_.size() < sizeof(IMAGE_DOS_HEADER)) return;
         const auto* dos = At<IMAGE_DOS_HEADER>(0);
         if (dos == nullptr || dos->e_magic != IMAGE_DOS_SIGNATURE) return;
-        nt_ = At<IMAGE_NT_HEADERS32>(static_cast<size_t>(dos->e_lfanew));
-        if (nt_ == nullptr || nt_->Signature != IMAGE_NT_SIGNATURE) nt_ = nullptr;
+        const auto* nt = At<IMAGE_NT_HEADERS32>(static_cast<size_t>(dos->e_lfanew));
+        if (nt == nullptr || nt->Signature != IMAGE_NT_SIGNATURE) return;
+        // PE32 and PE32+ share the headers up to the optional header's magic;
+        // the data directories stand at different offsets behind it.
+        const size_t optional = static_cast<size_t>(dos->e_lfanew) + offsetof(IMAGE_NT_HEADERS32, OptionalHeader);
+        if (nt->OptionalHeader.Magic == IMAGE_NT_OPTIONAL_HDR32_MAGIC) {
+            const auto* header = At<IMAGE_OPTIONAL_HEADER32>(optional);
+            if (header != nullptr) directories_ = header->DataDirectory;
+        } else if (nt->OptionalHeader.Magic == IMAGE_NT_OPTIONAL_HDR64_MAGIC) {
+            const auto* header = At<IMAGE_OPTIONAL_HEADER64>(optional);
+            if (header != nullptr) directories_ = header->DataDirectory;
+        }
+        if (directories_ != nullptr) nt_ = nt;
     }
 
     bool Valid() const { return nt_ != nullptr; }
     WORD Machine() const { return nt_->FileHeader.Machine; }
+    WORD OptionalHeaderMagic() const { return nt_->OptionalHeader.Magic; }
 
     // ordinal -> name
     std::map<WORD, std::string> Exports() const {
@@ -91,35 +100,17 @@ private:
 
     template <typename T>
     const T* Directory(int index) const {
-        const IMAGE_DATA_DIRECTORY& dir = nt_->OptionalHeader.DataDirectory[index];
+        const IMAGE_DATA_DIRECTORY& dir = directories_[index];
         return dir.VirtualAddress == 0 ? nullptr : AtRva<T>(dir.VirtualAddress);
     }
 
     std::vector<uint8_t> bytes_;
-    const IMAGE_NT_HEADERS32* nt_ = nullptr;
+    const IMAGE_NT_HEADERS32* nt_ = nullptr;  // only its file header and magic are read through it
+    const IMAGE_DATA_DIRECTORY* directories_ = nullptr;
 };
 
 // The export list as the .def file states it: name -> ordinal.
-std::map<std::string, WORD> DefExports() {
-    std::ifstream in(BesideThisProgram("autocut.def"));
-    std::map<std::string, WORD> result;
-    std::string line;
-    bool inExports = false;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string first;
-        if (!(words >> first)) continue;
-        if (first == "EXPORTS") {
-            inExports = true;
-            continue;
-        }
-        std::string ordinal;
-        if (inExports && (words >> ordinal) && ordinal.size() > 1 && ordinal[0] == '@') {
-            result[first] = static_cast<WORD>(std::stoi(ordinal.substr(1)));
-        }
-    }
-    return result;
-}
+std::map<std::string, WORD> DefExports() { return autocut_test::ReadDefExports(BesideThisProgram("autocut.def")); }
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -131,9 +122,16 @@ protected:
     PeImage image{ReadFile(BesideThisProgram("autocut.dll"))};
 };
 
-TEST_F(DllImage, IsA32BitImage) {
+// The DLL is built by the same compiler as this program.
+TEST_F(DllImage, IsAnImageForThisBuildsMachine) {
     ASSERT_TRUE(image.Valid());
+#ifdef _WIN64
+    EXPECT_EQ(image.Machine(), IMAGE_FILE_MACHINE_AMD64);
+    EXPECT_EQ(image.OptionalHeaderMagic(), IMAGE_NT_OPTIONAL_HDR64_MAGIC);
+#else
     EXPECT_EQ(image.Machine(), IMAGE_FILE_MACHINE_I386);
+    EXPECT_EQ(image.OptionalHeaderMagic(), IMAGE_NT_OPTIONAL_HDR32_MAGIC);
+#endif
 }
 
 TEST_F(DllImage, ExportsExactlyTheDefList) {
