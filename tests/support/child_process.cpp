@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 
@@ -103,10 +104,17 @@ int ChildProcess::Wait(int timeoutMs) {
 }
 
 void ChildProcess::DrainAll(int fd, std::string& into) {
-    for (int i = 0; i < 1000; ++i) {
-        const size_t before = into.size();
-        Drain(fd, into, 10);
-        if (into.size() == before) break;
+    if (fd < 0) return;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            into.append(buffer, static_cast<size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return;
+        }
     }
 }
 

@@ -25,13 +25,15 @@ public:
     // The exit code (128 + signal when killed), waiting at most timeoutMs
     // before killing it; -1 if it had to be killed.
     int Wait(int timeoutMs);
-    // Everything left on standard output and error once the program has ended.
+    // Everything left on standard output and error; call once the program
+    // has ended (after Wait), as it reads to the end of each pipe.
     std::string Output();
     std::string Errors();
 
 private:
     void Drain(int fd, std::string& into, int timeoutMs);
-    // Reads until the pipe has been quiet for a moment.
+    // Reads to the end of the pipe, which comes once the program has ended
+    // (no waiting for the pipe to go quiet).
     void DrainAll(int fd, std::string& into);
 
     pid_t pid_ = -1;

@@ -11,11 +11,19 @@ if [ ! -x "$sim" ]; then
 fi
 
 work=$(mktemp -d)
+# The simulator's first line names its port: read it through a pipe, which
+# waits exactly as long as the simulator takes (or ends if it fails).
+mkfifo "$work/sim.out"
 "$sim" --listen 127.0.0.1:0 > "$work/sim.out" 2> "$work/sim.err" &
 sim_pid=$!
 trap 'kill "$sim_pid" 2>/dev/null; wait "$sim_pid" 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 100); do grep -q '^listening on' "$work/sim.out" && break; sleep 0.05; done
-port=$(sed -n 's/^listening on .*://p' "$work/sim.out")
+exec 3< "$work/sim.out"
+read -r line <&3 || true
+port=${line##listening on *:}
+if [[ "$line" != "listening on "* || -z "$port" ]]; then
+  echo "autocut-sim did not start: $line $(cat "$work/sim.err")"
+  exit 1
+fi
 address="tcp://127.0.0.1:$port"
 
 passed=0

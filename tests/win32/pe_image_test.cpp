@@ -1,6 +1,6 @@
 // Reads autocut.dll as a file, the way a loader sees it: the export table must
 // be exactly the .def's list, the import table only system DLLs, and the
-// version resource must name the product.
+// version resource must name the product and the header's version.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "shipped_files.h"
+#include "autocut/autocut.h"
 
 namespace {
 
@@ -173,7 +174,14 @@ TEST_F(DllImage, VersionResourceNamesTheProduct) {
 
     VS_FIXEDFILEINFO* fixed = nullptr;
     ASSERT_TRUE(VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
-    EXPECT_EQ(HIWORD(fixed->dwProductVersionMS), AUTOCUT_VERSION_MAJOR_EXPECTED);
+    // The resource follows the version the header declares.
+    const DWORD versions[][2] = {{fixed->dwFileVersionMS, fixed->dwFileVersionLS},
+                                 {fixed->dwProductVersionMS, fixed->dwProductVersionLS}};
+    for (const auto& version : versions) {
+        EXPECT_EQ(HIWORD(version[0]), AUTOCUT_VERSION_MAJOR);
+        EXPECT_EQ(LOWORD(version[0]), AUTOCUT_VERSION_MINOR);
+        EXPECT_EQ(HIWORD(version[1]), AUTOCUT_VERSION_PATCH);
+    }
 }
 
 }  // namespace

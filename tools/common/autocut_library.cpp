@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "library_location.h"
+
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -46,18 +48,20 @@ std::string AutocutLibrary::DefaultPath() {
         if (*configured != '\0') return configured;
     }
 #ifdef _WIN32
-    return "autocut.dll";  // the program's own folder is searched first
+    return AUTOCUT_LIBRARY_FILE;  // the program's own folder is searched first
 #else
     char self[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n > 0) {
         const std::string exe(self, static_cast<size_t>(n));
         const std::string dir = exe.substr(0, exe.rfind('/') + 1);
-        for (const std::string& candidate : {dir + "libautocut.so.1", dir + "../lib/libautocut.so.1"}) {
+        // Beside the program (the build tree), then the installed libdir.
+        for (const std::string& candidate :
+             {dir + AUTOCUT_LIBRARY_FILE, dir + AUTOCUT_LIBRARY_FROM_BINDIR + AUTOCUT_LIBRARY_FILE}) {
             if (access(candidate.c_str(), R_OK) == 0) return candidate;
         }
     }
-    return "libautocut.so.1";
+    return AUTOCUT_LIBRARY_FILE;
 #endif
 }
 

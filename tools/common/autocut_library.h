@@ -28,7 +28,8 @@ struct AutocutLibrary {
     bool Load(const std::string& path, std::string* error);
 
     // Where the library is looked for: $AUTOCUT_LIBRARY, then beside the
-    // program, then ../lib, then the system's own search.
+    // program, then the installed libdir relative to the program's folder
+    // (fixed at configure time), then the system's own search.
     static std::string DefaultPath();
 };
 
