@@ -21,19 +21,17 @@
 #include <unistd.h>
 #endif
 
+#include "autocut/result_names.h"
 #include "autocut_library.h"
 #include "port_address.h"
 #include "printer_job.h"
 #include "progress_bar.h"
-#include "result_names.h"
 
 namespace {
 
 using autocut::tools::AutocutLibrary;
 using autocut::tools::Operation;
 using autocut::tools::Outcome;
-using autocut::tools::ResultMeaning;
-using autocut::tools::ResultName;
 using nlohmann::json;
 
 constexpr int kBadArguments = 2;
@@ -135,10 +133,10 @@ json OutcomeJson(const Outcome& o, Operation::Kind kind) {
         j["message"] = o.problem;
         return j;
     }
-    j["result"] = ResultName(o.result);
+    j["result"] = AutocutResultName(o.result);
     j["code"] = o.result;
     if (o.result != RESULT_OK) {
-        j["message"] = ResultMeaning(o.result);
+        j["message"] = AutocutResultMeaning(o.result);
         if (!o.detail.empty()) j["detail"] = o.detail;
         return j;
     }
@@ -160,7 +158,7 @@ json OutcomeJson(const Outcome& o, Operation::Kind kind) {
 std::string OutcomeText(const Outcome& o, Operation::Kind kind, bool oneLine) {
     if (!o.problem.empty()) return o.port + ": " + o.problem;
     if (o.result != RESULT_OK) {
-        return o.port + ": " + ResultName(o.result) + " (" + std::to_string(o.result) + "): " + ResultMeaning(o.result) +
+        return o.port + ": " + AutocutResultName(o.result) + " (" + std::to_string(o.result) + "): " + AutocutResultMeaning(o.result) +
                (o.detail.empty() ? "" : " (" + o.detail + ")");
     }
     std::vector<std::pair<std::string, std::string>> fields;
@@ -174,7 +172,7 @@ std::string OutcomeText(const Outcome& o, Operation::Kind kind, bool oneLine) {
     } else if (kind == Operation::Kind::Bottom) {
         fields.push_back({"bottom", LogoText(o.logo)});
     }
-    std::string text = o.port + ": " + ResultName(o.result);
+    std::string text = o.port + ": " + AutocutResultName(o.result);
     for (const auto& [name, value] : fields) {
         text += oneLine ? " " + name + "=" + (value.find(' ') != std::string::npos ? "(" + value + ")" : value)
                         : "\n  " + name + std::string(12 - std::min<size_t>(name.size(), 11), ' ') + value;
