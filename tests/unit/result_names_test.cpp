@@ -1,5 +1,7 @@
 // The names header against autocut.h itself: every code the public header
 // defines has a row with its own name, and there is no row for anything else.
+#include "autocut/result_names.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,8 +9,6 @@
 #include <regex>
 #include <sstream>
 #include <string>
-
-#include "autocut/result_names.h"
 
 extern "C" const char* ResultNameSeenFromC(ResultCode code);
 extern "C" const char* PortStatusNameSeenFromC(PortStatus status);
@@ -46,7 +46,8 @@ TEST(ResultNames, NameEveryResultCodeOfThePublicHeader) {
 }
 
 TEST(ResultNames, NameEveryPortStatusOfThePublicHeader) {
-    const auto statuses = Definitions(PublicHeader(), R"(\n#define (PORT_\w+) \(\(PortStatus\)0x([0-9A-Fa-f]+)u\))", 16);
+    const auto statuses =
+        Definitions(PublicHeader(), R"(\n#define (PORT_\w+) \(\(PortStatus\)0x([0-9A-Fa-f]+)u\))", 16);
     ASSERT_GE(statuses.size(), 2u) << "no port statuses read from " << AUTOCUT_PUBLIC_HEADER;
     EXPECT_EQ(statuses.size(), sizeof kAutocutPortStatuses / sizeof kAutocutPortStatuses[0]);
     for (const auto& [name, value] : statuses) {
