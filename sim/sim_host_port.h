@@ -26,8 +26,6 @@ public:
     PortStatus AUTOCUT_PORT_CALL QueryState() override;
     PortStatus AUTOCUT_PORT_CALL ClearInput() override;
 
-    const VirtualPrinter& Printer() const { return printer_; }
-
 private:
     std::string statePath_;
     VirtualPrinter printer_;

@@ -1,6 +1,8 @@
 /* A host in C built against the installed library. */
 #include <autocut/autocut.h>
+#include <autocut/result_names.h>
 #include <stdio.h>
+#include <string.h>
 
 static int32_t AUTOCUT_CALL OnProgress(int32_t percent, void* context) {
     (void)percent;
@@ -16,6 +18,7 @@ int main(void) {
     if (UnregisterCallback(engine) != RESULT_OK) return 3;
     Finalize(&engine);
     if (engine != NULL) return 4;
+    if (strcmp(AutocutResultName(RegisterCallback(NULL, OnProgress, &context)), "ERR_PARAM") != 0) return 5;
     puts("consumer ok");
     return 0;
 }
