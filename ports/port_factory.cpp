@@ -1,7 +1,12 @@
-#include "port_factory.h"
+// The table of address schemes, and the factory that opens an address
+// through it. The built-in schemes stand in the table from the start; others
+// are added at run time by whoever provides them.
+#include <mutex>
+#include <vector>
 
+#include "autocut/ports.h"
+#include "port_address.h"
 #include "serial_port.h"
-#include "sim_host_port.h"
 #include "tcp_port.h"
 #ifndef _WIN32
 #include "file_stream_port.h"
@@ -9,7 +14,16 @@
 
 namespace autocut::ports {
 
-std::unique_ptr<HostPort> MakePort(const PortAddress& address, const PortOptions& options, std::string* error) {
+namespace {
+
+bool CheckBuiltIn(const std::string& text, std::string* error) {
+    PortAddress address;
+    return PortAddress::Parse(text, &address, error);
+}
+
+std::unique_ptr<HostPort> OpenBuiltIn(const std::string& text, const PortOptions& options, std::string* error) {
+    PortAddress address;
+    if (!PortAddress::Parse(text, &address, error)) return nullptr;
     switch (address.kind) {
         case PortAddress::Kind::Tcp:
             return std::make_unique<TcpPort>(address.host, address.port, options);
@@ -22,14 +36,91 @@ std::unique_ptr<HostPort> MakePort(const PortAddress& address, const PortOptions
 #else
             return std::make_unique<FileStreamPort>("usb", address.path, options);
 #endif
-        case PortAddress::Kind::Sim: {
-            auto port = std::make_unique<SimHostPort>(address.path, address.faults);
-            if (!port->Load(error)) return nullptr;
-            return port;
-        }
     }
     *error = "unknown port kind";
     return nullptr;
 }
+
+class SchemeTable {
+public:
+    static SchemeTable& Instance() {
+        static SchemeTable table;
+        return table;
+    }
+
+    bool Add(const PortScheme& scheme) {
+        if (scheme.name.empty() || scheme.form.empty() || scheme.check == nullptr || scheme.open == nullptr) {
+            return false;
+        }
+        std::lock_guard<std::mutex> guard(lock_);
+        for (const PortScheme& known : schemes_) {
+            if (known.name == scheme.name) return known.check == scheme.check && known.open == scheme.open;
+        }
+        schemes_.push_back(scheme);
+        return true;
+    }
+
+    // The scheme of an address, copied so that it can be used unlocked.
+    bool Find(const std::string& address, PortScheme* scheme) const {
+        const std::string name = address.substr(0, address.find_first_of(":?"));
+        std::lock_guard<std::mutex> guard(lock_);
+        for (const PortScheme& known : schemes_) {
+            if (known.name == name) {
+                *scheme = known;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::string Forms() const {
+        std::lock_guard<std::mutex> guard(lock_);
+        std::string text;
+        for (size_t i = 0; i < schemes_.size(); ++i) {
+            if (i > 0) text += i + 1 == schemes_.size() ? " or " : ", ";
+            text += schemes_[i].form;
+        }
+        return text;
+    }
+
+private:
+    SchemeTable()
+        : schemes_{{"tcp", "tcp://HOST[:PORT]", CheckBuiltIn, OpenBuiltIn},
+                   {"serial", "serial:DEVICE[?baud=N]", CheckBuiltIn, OpenBuiltIn},
+                   {"usb", "usb:PATH", CheckBuiltIn, OpenBuiltIn}} {}
+
+    mutable std::mutex lock_;
+    std::vector<PortScheme> schemes_;
+};
+
+// The scheme of a valid address; false with the full message otherwise.
+bool Checked(const std::string& address, PortScheme* scheme, std::string* error) {
+    SchemeTable& table = SchemeTable::Instance();
+    std::string why;
+    if (!table.Find(address, scheme)) {
+        why = "expected " + table.Forms();
+    } else if (scheme->check(address, &why)) {
+        return true;
+    }
+    *error = "bad port address \"" + address + "\": " + why;
+    return false;
+}
+
+}  // namespace
+
+bool RegisterPortScheme(const PortScheme& scheme) { return SchemeTable::Instance().Add(scheme); }
+
+bool CheckPortAddress(const std::string& address, std::string* error) {
+    PortScheme scheme{};
+    return Checked(address, &scheme, error);
+}
+
+std::unique_ptr<HostPort> OpenPort(const std::string& address, const PortOptions& options, std::string* error) {
+    PortScheme scheme{};
+    if (!Checked(address, &scheme, error)) return nullptr;
+    return scheme.open(address, options, error);
+}
+
+std::string PortAddressForms() { return SchemeTable::Instance().Forms(); }
 
 }  // namespace autocut::ports

@@ -19,8 +19,6 @@ class SerialPort : public StreamPort {
 class SerialPort : public FileStreamPort {
 #endif
 public:
-    static constexpr uint32_t kDefaultBaud = 38400;
-
     SerialPort(std::string device, uint32_t baud, PortOptions options);
     ~SerialPort() override;
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host_port.h"
+#include "autocut/ports.h"
 
 namespace autocut::ports {
 

@@ -1,15 +1,16 @@
 #include "sim_faults.h"
 
+#include <limits>
 #include <sstream>
+
+#include "number_parser.h"
 
 namespace autocut::sim {
 
 namespace {
 
 bool ParseCount(const std::string& text, uint32_t* value) {
-    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-    *value = static_cast<uint32_t>(std::stoul(text));
-    return true;
+    return ports::ParseNumber(text, std::numeric_limits<uint32_t>::max(), value);
 }
 
 }  // namespace

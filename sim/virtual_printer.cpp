@@ -1,8 +1,11 @@
 #include "virtual_printer.h"
 
+#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "config_fields.h"
 
 namespace autocut::sim {
 
@@ -11,7 +14,10 @@ namespace {
 constexpr uint8_t ESC = 0x1B;
 constexpr uint8_t GS = 0x1D;
 constexpr uint8_t FS = 0x1C;
-constexpr uint8_t kItemCodes[5] = {0x30, 0x40, 0x41, 0x42, 0x43};
+using tools::kExtendedCount;
+using tools::kExtendedFields;
+static_assert(kExtendedCount == std::tuple_size<decltype(PrinterState::extended)>::value,
+              "the printer keeps every extended item");
 
 // Parameterised commands: three-byte prefix, pL pH, then that many bytes.
 bool IsParameterised(const uint8_t* p) {
@@ -201,11 +207,11 @@ void VirtualPrinter::ExecuteLogo(const uint8_t* p, size_t count) {
         Log(std::string(function == 0x3E ? "set top logo " : "set bottom logo ") + Hex(p + 2, 2) + " alignment " +
             Decimal(logo.alignment) + (function == 0x3E ? " lines " + Decimal(logo.lineCount) : ""));
     } else if (function == 0x40 && count >= 4 && count % 2 == 0) {  // set extended items
-        std::array<uint8_t, 5> items = state_.extended;
+        auto items = state_.extended;
         for (size_t at = 2; at < count; at += 2) {
             int index = -1;
-            for (int k = 0; k < 5; ++k) {
-                if (kItemCodes[k] == p[at]) index = k;
+            for (size_t k = 0; k < kExtendedCount; ++k) {
+                if (kExtendedFields[k].code == p[at]) index = static_cast<int>(k);
             }
             if (index < 0 || (p[at + 1] != '0' && p[at + 1] != '1')) {
                 Log("set extended items with unknown item (ignored)");
@@ -264,7 +270,12 @@ LogoState LogoFromJson(const json& j, bool withLines) {
     return logo;
 }
 
-const char* const kItemNames[5] = {"30", "40", "41", "42", "43"};
+// The state file names an extended item by its code in hex: "41".
+std::string ItemName(size_t k) {
+    char text[3];
+    std::snprintf(text, sizeof text, "%02X", static_cast<unsigned>(kExtendedFields[k].code));
+    return text;
+}
 
 }  // namespace
 
@@ -274,7 +285,7 @@ std::string VirtualPrinter::ToJson() const {
         if (state_.customized[n] != 0) customized[std::to_string(n)] = state_.customized[n];
     }
     json extended = json::object();
-    for (size_t k = 0; k < 5; ++k) extended[kItemNames[k]] = state_.extended[k];
+    for (size_t k = 0; k < kExtendedCount; ++k) extended[ItemName(k)] = state_.extended[k];
     const json j = {{"customized", customized},
                     {"top", LogoToJson(state_.top, true)},
                     {"bottom", LogoToJson(state_.bottom, false)},
@@ -297,9 +308,9 @@ bool VirtualPrinter::FromJson(const std::string& text, std::string* error) {
         if (j.contains("top")) state.top = LogoFromJson(j.at("top"), true);
         if (j.contains("bottom")) state.bottom = LogoFromJson(j.at("bottom"), false);
         if (j.contains("extended")) {
-            for (size_t k = 0; k < 5; ++k) {
-                if (j.at("extended").contains(kItemNames[k])) {
-                    state.extended[k] = Bounded<uint8_t>(j.at("extended"), kItemNames[k], 1);
+            for (size_t k = 0; k < kExtendedCount; ++k) {
+                if (j.at("extended").contains(ItemName(k))) {
+                    state.extended[k] = Bounded<uint8_t>(j.at("extended"), ItemName(k).c_str(), 1);
                 }
             }
         }

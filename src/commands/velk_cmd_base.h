@@ -47,7 +47,7 @@ public:
     virtual CommandStatus BuildCommand(CommandKey key, uint8_t* buffer, uint32_t* length) const = 0;
 
     // The length of `key` in `table`, 0 when the key is not there.
-    virtual uint32_t LookupLength(CommandKey key, const CommandLengthEntry* table) const;
+    uint32_t LookupLength(CommandKey key, const CommandLengthEntry* table) const;
 
     // The value of the run of decimal digits at *position; moves *position
     // past it. A run too long for 32 bits gives 4294967295, so that no

@@ -1,6 +1,7 @@
 /* A host in C built against the installed library. PACKAGE_VERSION is what
  * its package (CMake or pkg-config) says. */
 #include <autocut/autocut.h>
+#include <autocut/result_names.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -25,6 +26,7 @@ int main(void) {
     if (UnregisterCallback(engine) != RESULT_OK) return 3;
     Finalize(&engine);
     if (engine != NULL) return 4;
+    if (strcmp(AutocutResultName(RegisterCallback(NULL, OnProgress, &context)), "ERR_PARAM") != 0) return 5;
     puts("consumer ok");
     return 0;
 }

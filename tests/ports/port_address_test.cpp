@@ -1,13 +1,22 @@
+// Addresses and the scheme table: the built-in schemes parse and open their
+// addresses, anything else is refused with a reason, and a scheme registered
+// at run time is reached through the same calls. Nothing here knows the
+// virtual printer: its sim: scheme is registered by sim/ only.
+#include "port_address.h"
+
 #include <gtest/gtest.h>
 
-#include "port_address.h"
+#include "autocut/ports.h"
 
 namespace {
 
+using autocut::ports::HostPort;
 using autocut::ports::PortAddress;
+using autocut::ports::PortOptions;
+using autocut::ports::PortScheme;
 using Kind = PortAddress::Kind;
 
-TEST(PortAddress, Parses) {
+TEST(PortAddress, ParsesTheBuiltInSchemes) {
     const struct {
         const char* text;
         Kind kind;
@@ -23,10 +32,6 @@ TEST(PortAddress, Parses) {
         {"serial:/dev/ttyUSB0", Kind::Serial, "", 9100, "/dev/ttyUSB0", 38400},
         {"serial:COM3?baud=115200", Kind::Serial, "", 9100, "COM3", 115200},
         {"usb:/dev/usb/lp0", Kind::Usb, "", 9100, "/dev/usb/lp0", 38400},
-        {"sim", Kind::Sim, "", 9100, "", 38400},
-        {"sim:state.json", Kind::Sim, "", 9100, "state.json", 38400},
-        {"sim:state.json?no-ack", Kind::Sim, "", 9100, "state.json", 38400},
-        {"sim?stall=3,chunk=4", Kind::Sim, "", 9100, "", 38400},
     };
     for (const auto& c : cases) {
         PortAddress a;
@@ -37,24 +42,107 @@ TEST(PortAddress, Parses) {
         EXPECT_EQ(a.port, c.port) << c.text;
         EXPECT_EQ(a.path, c.path) << c.text;
         EXPECT_EQ(a.baud, c.baud) << c.text;
+        EXPECT_TRUE(autocut::ports::CheckPortAddress(c.text, &error)) << c.text << ": " << error;
     }
-    PortAddress a;
-    std::string error;
-    ASSERT_TRUE(PortAddress::Parse("sim?stall=3,chunk=4", &a, &error));
-    EXPECT_EQ(a.faults.stallWrites, 3u);
-    EXPECT_EQ(a.faults.writeChunk, 4u);
 }
 
 TEST(PortAddress, RefusesWhatIsNotAnAddress) {
-    for (const char* text : {"", "printer", "tcp://", "tcp://:9100", "tcp://host:", "tcp://host:0", "tcp://host:65536",
-                             "tcp://host:91a", "tcp://[::1", "tcp://[::1]x", "tcp://a/b", "serial:", "serial:COM1?baud=",
-                             "serial:COM1?baud=12345", "serial:COM1?speed=9600", "usb:", "sim:", "sim?bogus",
-                             "simulator", "TCP://host"}) {
-        PortAddress a;
+    for (const char* text : {"",
+                             "printer",
+                             "tcp://",
+                             "tcp://:9100",
+                             "tcp://host:",
+                             "tcp://host:0",
+                             "tcp://host:65536",
+                             "tcp://host:91a",
+                             "tcp://[::1",
+                             "tcp://[::1]x",
+                             "tcp://a/b",
+                             "tcp://fe80::1",
+                             "serial:",
+                             "serial:COM1?baud=",
+                             "serial:COM1?baud=12345",
+                             "serial:COM1?speed=9600",
+                             "usb:",
+                             "sim",
+                             "sim:state.json",
+                             "TCP://host"}) {
         std::string error;
-        EXPECT_FALSE(PortAddress::Parse(text, &a, &error)) << text;
+        EXPECT_FALSE(autocut::ports::CheckPortAddress(text, &error)) << text;
+        EXPECT_EQ(error.rfind("bad port address \"" + std::string(text) + "\": ", 0), 0u) << error;
+        error.clear();
+        EXPECT_EQ(autocut::ports::OpenPort(text, {}, &error), nullptr) << text;
         EXPECT_FALSE(error.empty()) << text;
     }
+    std::string error;
+    autocut::ports::CheckPortAddress("lpt1", &error);
+    EXPECT_NE(error.find("expected tcp://HOST[:PORT], serial:DEVICE[?baud=N]"), std::string::npos) << error;
+}
+
+TEST(PortAddress, BuiltInPortsOpenWithoutConnecting) {
+    for (const char* text : {"tcp://127.0.0.1:1", "serial:/nonexistent/tty?baud=9600"}) {
+        std::string error;
+        const std::unique_ptr<HostPort> port = autocut::ports::OpenPort(text, {}, &error);
+        ASSERT_NE(port, nullptr) << text << ": " << error;
+        EXPECT_EQ(port->Describe(), text);
+        EXPECT_TRUE(port->Save(&error)) << "a real printer keeps its own settings";
+    }
+}
+
+// A scheme of a test's own: "fake" and "fake:ok" are its addresses.
+class FakePort : public HostPort {
+public:
+    explicit FakePort(std::string address) : address_(std::move(address)) {}
+    std::string Describe() const override { return address_; }
+    PortStatus AUTOCUT_PORT_CALL Read(uint8_t*, uint32_t, uint32_t*, int32_t) override { return PORT_NO_DATA; }
+    PortStatus AUTOCUT_PORT_CALL Write(const uint8_t*, uint32_t, uint32_t*, int32_t) override { return PORT_OK; }
+    PortStatus AUTOCUT_PORT_CALL QueryState() override { return PORT_OK; }
+    PortStatus AUTOCUT_PORT_CALL ClearInput() override { return PORT_OK; }
+
+private:
+    std::string address_;
+};
+
+bool CheckFake(const std::string& text, std::string* error) {
+    if (text == "fake" || text == "fake:ok") return true;
+    *error = "fake takes only :ok";
+    return false;
+}
+
+std::unique_ptr<HostPort> OpenFake(const std::string& text, const PortOptions&, std::string*) {
+    return std::make_unique<FakePort>(text);
+}
+
+bool OpenNothing(const std::string&, std::string*) { return true; }
+
+TEST(PortSchemes, ARegisteredSchemeIsCheckedAndOpenedThroughTheTable) {
+    ASSERT_TRUE(autocut::ports::RegisterPortScheme({"fake", "fake[:ok]", CheckFake, OpenFake}));
+    EXPECT_TRUE(autocut::ports::RegisterPortScheme({"fake", "fake[:ok]", CheckFake, OpenFake})) << "again: no change";
+    EXPECT_NE(autocut::ports::PortAddressForms().find("fake[:ok]"), std::string::npos);
+
+    std::string error;
+    const std::unique_ptr<HostPort> port = autocut::ports::OpenPort("fake:ok", {}, &error);
+    ASSERT_NE(port, nullptr) << error;
+    EXPECT_EQ(port->Describe(), "fake:ok");
+
+    EXPECT_FALSE(autocut::ports::CheckPortAddress("fake:no", &error));
+    EXPECT_EQ(error, "bad port address \"fake:no\": fake takes only :ok");
+    EXPECT_EQ(autocut::ports::OpenPort("fake?no", {}, &error), nullptr) << "open checks first";
+    EXPECT_FALSE(autocut::ports::CheckPortAddress("fakery", &error)) << "a scheme is its whole name";
+}
+
+TEST(PortSchemes, RefusesASchemeThatTakesANameOrLacksAPart) {
+    const PortScheme refused[] = {
+        {"tcp", "tcp://ELSEWHERE", CheckFake, OpenFake}, {"", "nameless", CheckFake, OpenFake},
+        {"formless", "", CheckFake, OpenFake},           {"unchecked", "unchecked", nullptr, OpenFake},
+        {"unopened", "unopened", OpenNothing, nullptr},
+    };
+    for (const PortScheme& scheme : refused) {
+        EXPECT_FALSE(autocut::ports::RegisterPortScheme(scheme)) << scheme.name;
+    }
+    std::string error;
+    EXPECT_TRUE(autocut::ports::CheckPortAddress("tcp://printer", &error)) << "tcp: is still the built-in one";
+    EXPECT_FALSE(autocut::ports::CheckPortAddress("unchecked", &error));
 }
 
 }  // namespace

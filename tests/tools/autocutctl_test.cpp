@@ -221,4 +221,43 @@ TEST(Autocutctl, BuiltInSimulatorKeepsItsStateFile) {
     std::remove(state.c_str());
 }
 
+std::string FileText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(Autocutctl, ReadsNeverWriteTheStateFile) {
+    const std::string state = ::testing::TempDir() + "autocut-ctl-reads-" + std::to_string(::getpid()) + ".json";
+    std::remove(state.c_str());
+    for (const char* read : {"show", "top", "bottom"}) {
+        EXPECT_EQ(Ctl({"--port", "sim:" + state, read}).code, 0) << read;
+        EXPECT_FALSE(std::ifstream(state)) << read << " created the state file";
+    }
+    // Written by hand, compactly: a rewrite would show.
+    const std::string written = R"({"customized": {"100": 7}})";
+    std::ofstream(state) << written;
+    for (const char* read : {"show", "top", "bottom"}) {
+        const RunResult r = Ctl({"--port", "sim:" + state, "--json", read});
+        EXPECT_EQ(r.code, 0) << read << r.err;
+        EXPECT_EQ(FileText(state), written) << read << " rewrote the state file";
+    }
+    EXPECT_EQ(Json(Ctl({"--port", "sim:" + state, "--json", "show"}))["value"], 7);
+    std::remove(state.c_str());
+}
+
+TEST(Autocutctl, AStateFileThatCannotBeWrittenFailsTheWrite) {
+    const std::string port = "sim:/nonexistent-autocut-dir/printer.json";
+    RunResult r = Ctl({"--port", port, "set-cut", "5"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("cannot write /nonexistent-autocut-dir/printer.json"), std::string::npos) << r.err;
+    r = Ctl({"--port", port, "--json", "clear-logo", "top"});
+    EXPECT_EQ(r.code, 1);
+    const json j = Json(r);
+    EXPECT_EQ(j["result"], "NOT_SAVED");
+    EXPECT_NE(j["message"].get<std::string>().find("cannot write"), std::string::npos) << r.out;
+    EXPECT_EQ(Ctl({"--port", port, "show"}).code, 0) << "a read needs no file";
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "host_port_parser.h"
 #include "sim_server.h"
 
 namespace {
@@ -19,18 +20,13 @@ void OnStopSignal(int) {
     [[maybe_unused]] const ssize_t ignored = ::write(g_stopPipe[1], &byte, 1);
 }
 
-// "HOST:PORT", "[V6]:PORT" or ":PORT".
+// "HOST:PORT", "[V6]:PORT" or ":PORT" (loopback).
 bool SplitAddress(const std::string& text, std::string* host, int* port) {
-    const size_t colon = text.rfind(':');
-    if (colon == std::string::npos) return false;
-    std::string h = text.substr(0, colon);
-    const std::string p = text.substr(colon + 1);
-    if (h.size() >= 2 && h.front() == '[' && h.back() == ']') h = h.substr(1, h.size() - 2);
-    if (p.empty() || p.size() > 5 || p.find_first_not_of("0123456789") != std::string::npos) return false;
-    const int value = std::stoi(p);
-    if (value > 65535) return false;
-    *host = h.empty() ? "127.0.0.1" : h;
-    *port = value;
+    autocut::ports::HostAndPort address;
+    std::string why;
+    if (!autocut::ports::HostAndPort::Parse(text, &address, &why) || !address.port) return false;
+    *host = address.host.empty() ? "127.0.0.1" : address.host;
+    *port = *address.port;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "printer_job.h"
 
-#include "port_factory.h"
+#include "autocut/ports.h"
+#include "config_fields.h"
 
 namespace autocut::tools {
 
@@ -19,14 +20,11 @@ PrinterJob::PrinterJob(const AutocutLibrary& library, std::string address, int t
 Outcome PrinterJob::Run(const Operation& operation, const Progress& progress) const {
     Outcome outcome;
     outcome.port = address_;
-    ports::PortAddress address;
-    std::string problem;
     ports::PortOptions options;
     options.timeoutMs = timeoutMs_;
-    std::unique_ptr<ports::HostPort> port;
-    if (ports::PortAddress::Parse(address_, &address, &problem)) port = ports::MakePort(address, options, &problem);
+    const std::unique_ptr<ports::HostPort> port = ports::OpenPort(address_, options, &outcome.message);
     if (!port) {
-        outcome.problem = problem;
+        outcome.failure = Failure::PortUnavailable;
         return outcome;
     }
 
@@ -39,7 +37,7 @@ Outcome PrinterJob::Run(const Operation& operation, const Progress& progress) co
 
     switch (operation.kind) {
         case Operation::Kind::Show:
-            outcome.setting.selectMask = SELECT_TOP | SELECT_BOTTOM | 0x1F;
+            outcome.setting.selectMask = kSelectAll;
             outcome.result = library_.GetAutomaticPaperCutSetting(engine, &outcome.setting, &outcome.value);
             break;
         case Operation::Kind::Top:
@@ -62,7 +60,15 @@ Outcome PrinterJob::Run(const Operation& operation, const Progress& progress) co
             break;
     }
     library_.Finalize(&engine);
-    if (outcome.result != RESULT_OK) outcome.detail = port->LastError();
+    if (outcome.result != RESULT_OK) {
+        outcome.detail = port->LastError();
+        return outcome;
+    }
+    std::string error;
+    if (operation.Writes() && !port->Save(&error)) {
+        outcome.failure = Failure::NotSaved;
+        outcome.message = "the printer took the change, but its settings were not kept: " + error;
+    }
     return outcome;
 }
 

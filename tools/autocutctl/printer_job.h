@@ -6,7 +6,6 @@
 #include <string>
 
 #include "autocut_library.h"
-#include "port_address.h"
 
 namespace autocut::tools {
 
@@ -14,19 +13,33 @@ namespace autocut::tools {
 struct Operation {
     enum class Kind { Show, Top, Bottom, SetCut, Disable, SetLogo, ClearLogo };
     Kind kind = Kind::Show;
-    uint16_t value = 0;            // SetCut
-    AutoCutLogoSetting logo{};     // SetLogo
-    int32_t selector = 0;          // ClearLogo: 0 both, 1 top, 2 bottom
+    uint16_t value = 0;         // SetCut
+    AutoCutLogoSetting logo{};  // SetLogo
+    int32_t selector = 0;       // ClearLogo: 0 both, 1 top, 2 bottom
+
+    // Show, top and bottom only read the printer.
+    bool Writes() const { return kind != Kind::Show && kind != Kind::Top && kind != Kind::Bottom; }
+};
+
+// A failure of the tool's own, outside the library.
+enum class Failure {
+    None,
+    PortUnavailable,  // the port could not be made
+    NotSaved,         // the write succeeded, but the port could not keep the printer's settings
+    Internal,         // the tool itself failed on this printer
 };
 
 struct Outcome {
     std::string port;
-    ResultCode result = ERR_UNKNOWN;
-    std::string problem;        // set when the port could not even be made
-    std::string detail;         // the port's own account of a failure
+    ResultCode result = ERR_UNKNOWN;  // the library's, when the operation ran
+    Failure failure = Failure::None;
+    std::string message;           // what the tool's own failure was
+    std::string detail;            // the port's own account of a failed result
     AutoCutLogoSetting setting{};  // Show
     uint16_t value = 0;            // Show
     LogoSettingValue logo{};       // Top, Bottom
+
+    bool Succeeded() const { return failure == Failure::None && result == RESULT_OK; }
 };
 
 // Runs one operation on one printer with an engine of its own.

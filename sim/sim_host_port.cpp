@@ -1,23 +1,18 @@
 #include "sim_host_port.h"
 
-#include <cstdio>
 #include <fstream>
 
-namespace autocut::ports {
+namespace autocut::sim {
 
-SimHostPort::SimHostPort(std::string statePath, sim::SimFaults faults)
+SimHostPort::SimHostPort(std::string statePath, SimFaults faults)
     : statePath_(std::move(statePath)), port_(printer_, faults) {}
-
-SimHostPort::~SimHostPort() {
-    if (statePath_.empty()) return;
-    std::string error;
-    if (!printer_.Save(statePath_, &error)) std::fprintf(stderr, "%s\n", error.c_str());
-}
 
 bool SimHostPort::Load(std::string* error) {
     if (statePath_.empty() || !std::ifstream(statePath_)) return true;  // a new printer
     return printer_.Load(statePath_, error);
 }
+
+bool SimHostPort::Save(std::string* error) { return statePath_.empty() || printer_.Save(statePath_, error); }
 
 std::string SimHostPort::Describe() const {
     std::string text = "sim";
@@ -36,4 +31,4 @@ PortStatus SimHostPort::Write(const uint8_t* data, uint32_t length, uint32_t* co
 PortStatus SimHostPort::QueryState() { return port_.QueryState(); }
 PortStatus SimHostPort::ClearInput() { return port_.ClearInput(); }
 
-}  // namespace autocut::ports
+}  // namespace autocut::sim

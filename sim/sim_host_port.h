@@ -1,21 +1,24 @@
-#ifndef AUTOCUT_PORTS_SIM_HOST_PORT_H
-#define AUTOCUT_PORTS_SIM_HOST_PORT_H
+#ifndef AUTOCUT_SIM_SIM_HOST_PORT_H
+#define AUTOCUT_SIM_SIM_HOST_PORT_H
 
-#include "host_port.h"
+#include "autocut/ports.h"
 #include "simulated_port.h"
 #include "virtual_printer.h"
 
-namespace autocut::ports {
+namespace autocut::sim {
 
 // The built-in virtual printer as a host's port; with a state file it keeps
-// its settings from one run to the next.
-class SimHostPort : public HostPort {
+// its settings from one run to the next. The file is written only by Save,
+// which a host calls after a write succeeded: reading never creates or
+// rewrites it.
+class SimHostPort : public ports::HostPort {
 public:
-    SimHostPort(std::string statePath, sim::SimFaults faults);
-    ~SimHostPort() override;
+    SimHostPort(std::string statePath, SimFaults faults);
 
     // Loads the state file if there is one; false when it exists but cannot be read.
     bool Load(std::string* error);
+    // Writes the state file, if the port has one; false with a reason when it cannot.
+    bool Save(std::string* error) override;
     std::string Describe() const override;
 
     PortStatus AUTOCUT_PORT_CALL Read(uint8_t* buffer, uint32_t capacity, uint32_t* count, int32_t arg) override;
@@ -25,10 +28,10 @@ public:
 
 private:
     std::string statePath_;
-    sim::VirtualPrinter printer_;
-    sim::SimulatedPort port_;
+    VirtualPrinter printer_;
+    SimulatedPort port_;
 };
 
-}  // namespace autocut::ports
+}  // namespace autocut::sim
 
 #endif

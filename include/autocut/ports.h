@@ -1,0 +1,84 @@
+// Host-side ports: how a host reaches a printer, by address. Not part of the
+// library, which never opens a device; a host opens a port here and hands it
+// to Initialize.
+//
+//   std::string error;
+//   std::unique_ptr<autocut::ports::HostPort> port =
+//       autocut::ports::OpenPort("tcp://192.0.2.10", {}, &error);
+//   if (!port) { /* error says why */ }
+//   EngineHandle engine = Initialize(port.get());
+//
+// Built-in schemes:
+//   tcp://HOST[:PORT]        raw TCP, port 9100 unless given; [V6] for IPv6
+//   serial:DEVICE[?baud=N]   a serial line, 8N1, 38400 baud unless given
+//   usb:PATH                 a printer-class device file (/dev/usb/lp0), Linux only
+// Others are registered by whoever provides them (RegisterPortScheme).
+//
+// C++17.
+#ifndef AUTOCUT_PORTS_H
+#define AUTOCUT_PORTS_H
+
+#include <memory>
+#include <string>
+
+#include "autocut.h"
+
+namespace autocut::ports {
+
+struct PortOptions {
+    int timeoutMs = 3000;  // how long a request waits for the printer's reply
+    // A reply ending in NUL is complete once the line is quiet this long: a NUL
+    // may also be a key code inside a reply, and the rest then follows at once.
+    int gapMs = 2;
+};
+
+// A port a host owns and destroys. The virtual destructor comes after the
+// six operations of PrinterPort, so the library sees the same table.
+class HostPort : public PrinterPort {
+public:
+    virtual ~HostPort() = default;
+    // The address the port was opened with, for messages.
+    virtual std::string Describe() const = 0;
+    // What went wrong with the connection last, if the port knows; for messages.
+    virtual std::string LastError() const { return {}; }
+    // Keeps what the printer now holds where this port keeps it; the host
+    // calls it after a write succeeded. A real printer keeps its own settings,
+    // so by default there is nothing to do. False with a reason when the
+    // settings could not be kept.
+    virtual bool Save(std::string* /*error*/) { return true; }
+};
+
+// One kind of address. The scheme's name is the address up to its first ':'
+// or '?', or all of it: "tcp" in "tcp://host", "sim" in "sim?no-ack".
+struct PortScheme {
+    std::string name;  // "tcp"
+    std::string form;  // "tcp://HOST[:PORT]": how its addresses are written, for help and messages
+    // Checks a whole address of this scheme without opening anything; false
+    // with the reason in *error.
+    bool (*check)(const std::string& address, std::string* error);
+    // Makes the port of a checked address; nothing is connected yet. Null with
+    // the reason in *error when the port cannot exist here.
+    std::unique_ptr<HostPort> (*open)(const std::string& address, const PortOptions& options, std::string* error);
+};
+
+// Adds a scheme for CheckPortAddress and OpenPort. True when it is added or
+// the same scheme is there already; false, nothing changed, when its name is
+// taken by another scheme or it lacks a name, form or function.
+bool RegisterPortScheme(const PortScheme& scheme);
+
+// Checks an address without opening anything: false with
+// `bad port address "TEXT": WHY` in *error.
+bool CheckPortAddress(const std::string& address, std::string* error);
+
+// Makes the port an address names; connections are made by its first
+// command. Null, with the reason in *error, for an address CheckPortAddress
+// refuses or a port that cannot exist here.
+std::unique_ptr<HostPort> OpenPort(const std::string& address, const PortOptions& options, std::string* error);
+
+// The forms of every scheme known, for help and messages:
+// "tcp://HOST[:PORT], serial:DEVICE[?baud=N], usb:PATH or ...".
+std::string PortAddressForms();
+
+}  // namespace autocut::ports
+
+#endif

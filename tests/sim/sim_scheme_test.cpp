@@ -1,0 +1,128 @@
+// The virtual printer as a host opens it: its sim: addresses, registered with
+// the ports by sim/ itself, and a state file that only an explicit save writes.
+#include "sim_scheme.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "autocut/ports.h"
+#include "printer_replies.h"
+#include "sim_host_port.h"
+
+namespace {
+
+using autocut::ports::HostPort;
+using autocut::sim::SimAddress;
+using namespace autocut_test;
+using namespace autocut_test::wire;
+
+TEST(SimAddress, ParsesStateFileAndFaults) {
+    const struct {
+        const char* text;
+        std::string statePath;
+        std::string faults;
+    } cases[] = {
+        {"sim", "", ""},
+        {"sim:state.json", "state.json", ""},
+        {"sim:state.json?no-ack", "state.json", "no-ack"},
+        {"sim?stall=3,chunk=4", "", "stall=3,chunk=4"},
+        {"sim:a:b.json?", "a:b.json", ""},
+    };
+    for (const auto& c : cases) {
+        SimAddress address;
+        std::string error;
+        ASSERT_TRUE(SimAddress::Parse(c.text, &address, &error)) << c.text << ": " << error;
+        EXPECT_EQ(address.statePath, c.statePath) << c.text;
+        EXPECT_EQ(address.faults.ToString(), c.faults) << c.text;
+    }
+}
+
+TEST(SimAddress, IsRefusedWithAReasonOnceRegistered) {
+    ASSERT_TRUE(autocut::sim::RegisterSimScheme());
+    ASSERT_TRUE(autocut::sim::RegisterSimScheme()) << "a second call changes nothing";
+    const struct {
+        const char* text;
+        const char* reason;
+    } cases[] = {
+        {"sim:", "no state file after sim:"}, {"sim:?no-ack", "no state file after sim:"},
+        {"sim?bogus", "bad fault \"bogus\""}, {"sim?stall=x", "bad fault \"stall=x\""},
+        {"simulator", "expected "},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(autocut::ports::CheckPortAddress(c.text, &error)) << c.text;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << ": " << error;
+    }
+    std::string error;
+    EXPECT_TRUE(autocut::ports::CheckPortAddress("sim:printer.json?silent", &error)) << error;
+    EXPECT_NE(autocut::ports::PortAddressForms().find("sim[:STATEFILE][?FAULTS]"), std::string::npos);
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool Exists(const std::string& path) { return static_cast<bool>(std::ifstream(path)); }
+
+void Send(HostPort& port, const Bytes& bytes) {
+    uint32_t count = 0;
+    ASSERT_EQ(port.Write(bytes.data(), static_cast<uint32_t>(bytes.size()), &count, -1), PORT_OK);
+    ASSERT_EQ(count, bytes.size());
+}
+
+TEST(SimHostPort, WritesItsStateFileOnlyWhenSaved) {
+    ASSERT_TRUE(autocut::sim::RegisterSimScheme());
+    // In the working directory: each build's tests have their own.
+    const std::string path = "sim-scheme-saved.json";
+    std::remove(path.c_str());
+    std::string error;
+    {
+        const std::unique_ptr<HostPort> port = autocut::ports::OpenPort("sim:" + path, {}, &error);
+        ASSERT_NE(port, nullptr) << error;
+        EXPECT_EQ(port->Describe(), "sim:" + path);
+        Send(*port, Cat({kReset, kEnter, Set100(258), kExit, kAsk100}));
+        EXPECT_FALSE(Exists(path)) << "neither opening nor using the port writes the file";
+        ASSERT_TRUE(port->Save(&error)) << error;
+    }
+    ASSERT_TRUE(Exists(path));
+    const std::string saved = ReadFile(path);
+    {
+        const std::unique_ptr<HostPort> port = autocut::ports::OpenPort("sim:" + path, {}, &error);
+        ASSERT_NE(port, nullptr) << error;
+        port->ClearInput();
+        Send(*port, kAsk100);
+        uint8_t reply[128];
+        uint32_t count = 0;
+        ASSERT_EQ(port->Read(reply, sizeof reply, &count, -1), PORT_OK);
+        EXPECT_EQ(Bytes(reply, reply + count), ValueReply("100", "258")) << "the saved state is loaded";
+    }
+    EXPECT_EQ(ReadFile(path), saved) << "a port that is not saved leaves the file alone";
+    std::remove(path.c_str());
+}
+
+TEST(SimHostPort, ReportsAStateFileItCannotReadOrWrite) {
+    ASSERT_TRUE(autocut::sim::RegisterSimScheme());
+    std::string error;
+    const std::unique_ptr<HostPort> unwritable = autocut::ports::OpenPort("sim:/nonexistent-dir/p.json", {}, &error);
+    ASSERT_NE(unwritable, nullptr) << "a new printer: " << error;
+    EXPECT_FALSE(unwritable->Save(&error));
+    EXPECT_NE(error.find("cannot write /nonexistent-dir/p.json"), std::string::npos) << error;
+
+    const std::string garbage = "sim-scheme-garbage.json";
+    std::ofstream(garbage) << "not a state";
+    error.clear();
+    EXPECT_EQ(autocut::ports::OpenPort("sim:" + garbage, {}, &error), nullptr);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ReadFile(garbage), "not a state") << "a file that fails to load is left as it is";
+    std::remove(garbage.c_str());
+
+    EXPECT_TRUE(autocut::ports::OpenPort("sim", {}, &error)->Save(&error)) << "no file, nothing to write";
+}
+
+}  // namespace

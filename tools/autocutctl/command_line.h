@@ -1,0 +1,46 @@
+#ifndef AUTOCUT_TOOLS_COMMAND_LINE_H
+#define AUTOCUT_TOOLS_COMMAND_LINE_H
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "printer_job.h"
+
+namespace autocut::tools {
+
+// autocutctl's exit codes.
+enum ExitCode : int {
+    kExitSucceeded = 0,     // every printer succeeded
+    kExitFailed = 1,        // a printer failed, or the library could not be loaded
+    kExitBadArguments = 2,  // nothing was sent
+};
+
+// The most printers worked on at once.
+inline constexpr unsigned kMaxJobs = 16;
+
+// What the command line asks for, checked: every address is one the ports know.
+struct Request {
+    Operation operation;
+    std::vector<std::string> ports;  // as given: --port ones first, then the ports file's
+    bool json = false;
+    bool quiet = false;
+    int timeoutMs = 3000;
+    unsigned workers = 1;  // printers worked on at once
+};
+
+// What the command line comes to: a request, or an exit with text to print.
+struct CommandLine {
+    std::optional<Request> request;
+    int exitCode = kExitSucceeded;  // without a request
+    std::string output;             // without a request: for stdout (the help)
+    std::string errors;             // without a request: for stderr (the reason and the usage)
+};
+
+// Parses and checks the arguments; sends nothing, opens no port. Address
+// schemes other than the built-in ones must be registered first.
+CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+}  // namespace autocut::tools
+
+#endif
