@@ -112,7 +112,7 @@ TEST(VirtualPrinter, RefusesStateThatIsNotOne) {
                              R"({"top": {"keyCode1": 1, "keyCode2": 2, "alignment": 3}})",
                              R"({"extended": {"30": 2}})"}) {
         std::string error;
-        EXPECT_FALSE(printer.FromJson(text, &error)) << text;
+        EXPECT_FALSE(printer.LoadStateText(text, "state.json", &error)) << text;
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(printer.State().customized[100], 9) << "a refused file changes nothing";
     }
