@@ -6,27 +6,38 @@ namespace autocut::tools {
 
 namespace {
 
-// Follows the reports of one export to tell where a setting-mode transaction
-// stands: its 30 comes once the printer acknowledged setting mode, and the
-// first 100 after it once the exit command was sent. No other report of the
-// write exports is 30.
+// Follows the reports of one export to tell where its setting-mode
+// transaction stands. The transaction reports 10, 30, 80 and 100 of its own
+// after the export's own reports: its 10 is the first report lower than the
+// one before it (after 66, or after 80), its 30 comes once the printer
+// acknowledged setting mode, and its 100 once the exit command was sent.
 struct StepWatch {
     const PlanRunner::Progress* forward = nullptr;
     size_t step = 0;
-    bool acknowledged = false;
-    bool finished = false;
+    int32_t last = -1;
+    bool started = false;       // the enter command is about to be sent
+    bool acknowledged = false;  // the printer is in setting mode
+    bool finished = false;      // the exit command was sent
 
-    void Start(size_t index) {
-        step = index;
-        acknowledged = false;
-        finished = false;
+    void Start(size_t index) { *this = StepWatch{forward, index}; }
+
+    // Whether the printer may still be in setting mode after the step failed
+    // with `result`.
+    bool MayBeInSettingMode(ResultCode result) const {
+        if (!started || finished) return false;
+        // A reply without the acknowledgement: the printer refused, and the
+        // exit command followed anyway.
+        if (!acknowledged && result == ERR_PRINTER) return false;
+        return true;  // the enter may have got through, and the exit may not
     }
 };
 
 int32_t AUTOCUT_CALL OnProgress(int32_t percent, void* context) {
     StepWatch& watch = *static_cast<StepWatch*>(context);
-    if (percent == 30) watch.acknowledged = true;
+    if (percent < watch.last && percent == 10) watch.started = true;
+    if (percent == 30 && watch.started) watch.acknowledged = true;
     if (percent == 100 && watch.acknowledged) watch.finished = true;
+    watch.last = percent;
     if (watch.forward && *watch.forward) (*watch.forward)(watch.step, percent);
     return 0;
 }
@@ -72,8 +83,7 @@ RunReport PlanRunner::Run(const Plan& plan, const std::atomic<bool>& interrupted
             report.failedStep = i;
             report.result = result;
             // Unsure whenever the reports could not be followed.
-            report.mayBeInSettingMode =
-                plan.steps[i].settingMode && (!watching || (watch.acknowledged && !watch.finished));
+            report.mayBeInSettingMode = plan.steps[i].settingMode && (!watching || watch.MayBeInSettingMode(result));
             break;
         }
         ++report.stepsRun;

@@ -39,10 +39,12 @@ struct RunReport {
     Configuration held;
     std::vector<FieldChange> changed;   // plan.current to held: what the run changed
     std::vector<FieldChange> unmet;     // held to plan.expected: what is still not as desired
-    // A step that writes setting 100 failed after the printer acknowledged
-    // setting mode and before the transaction finished (or the library's
-    // progress could not be followed): the printer may still be in setting
-    // mode until it is reset or written again.
+    // A step that writes setting 100 failed once the enter command may have
+    // reached the printer and before the exit command was sent: after the
+    // printer acknowledged setting mode, or when neither its refusal nor its
+    // acknowledgement came back (or the library's progress could not be
+    // followed). The printer may then still be in setting mode until it is
+    // written again or switched off and on.
     bool mayBeInSettingMode = false;
 };
 
