@@ -77,7 +77,8 @@ bool ReadCustomized(const json& object, bool withCutSetting, JsonFieldReader& re
 }
 
 bool ReadCurrentForm(const json& file, JsonFieldReader& reader, PrinterState* state) {
-    if (!reader.Schema(file, "", 1, "state file") || !reader.KnownKeys(file, "", {"schema", "configuration", "customized"})) {
+    if (!reader.Schema(file, "", 1, "state file") ||
+        !reader.KnownKeys(file, "", {"schema", "configuration", "customized"})) {
         return false;
     }
     if (!file.contains("configuration")) return reader.Fail("configuration", "missing");

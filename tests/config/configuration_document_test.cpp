@@ -22,7 +22,9 @@ const ordered_json& Table() {
     return table;
 }
 
-std::string TextOf(const ordered_json& row) { return row.contains("text") ? row.at("text").get<std::string>() : row.at("document").dump(); }
+std::string TextOf(const ordered_json& row) {
+    return row.contains("text") ? row.at("text").get<std::string>() : row.at("document").dump();
+}
 
 TEST(ConfigurationDocument, TakesAndRefusesAsTheTableSays) {
     for (const ordered_json& row : Table().at("documents")) {
@@ -55,7 +57,8 @@ TEST(ConfigurationDocument, PrintsAWholeConfigurationInTheDocumentsOrder) {
         EXPECT_EQ(ordered_json::parse(text), expected) << row.at("name");
         EXPECT_EQ(text.back(), '\n');
     }
-    EXPECT_EQ(ConfigurationDocument::Text(State(R"("cutSetting": 258, "top": {"keyCode1": 65, "keyCode2": 66}, "extended41": true)")),
+    EXPECT_EQ(ConfigurationDocument::Text(
+                  State(R"("cutSetting": 258, "top": {"keyCode1": 65, "keyCode2": 66}, "extended41": true)")),
               R"({
   "schema": 1,
   "cutSetting": 258,
@@ -77,7 +80,8 @@ TEST(ConfigurationDocument, PrintsAWholeConfigurationInTheDocumentsOrder) {
 
 // What a printer holds once a document is applied to it.
 TEST(ConfigurationDocument, AppliesOnlyTheFieldsItGives) {
-    const std::string start = R"("cutSetting": 3, "top": {"keyCode1": 65, "keyCode2": 66, "alignment": 2, "lineCount": 5},
+    const std::string start =
+        R"("cutSetting": 3, "top": {"keyCode1": 65, "keyCode2": 66, "alignment": 2, "lineCount": 5},
                                   "bottom": {"keyCode1": 32, "keyCode2": 33, "alignment": 1}, "extended43": true)";
     const struct {
         const char* name;
@@ -89,10 +93,12 @@ TEST(ConfigurationDocument, AppliesOnlyTheFieldsItGives) {
         {"nothing given", start, "", start, ""},
         {"new key codes keep alignment and lines", start, R"("top": {"keyCode1": 67, "keyCode2": 68})",
          R"("cutSetting": 3, "top": {"keyCode1": 67, "keyCode2": 68, "alignment": 2, "lineCount": 5},
-            "bottom": {"keyCode1": 32, "keyCode2": 33, "alignment": 1}, "extended43": true)", ""},
+            "bottom": {"keyCode1": 32, "keyCode2": 33, "alignment": 1}, "extended43": true)",
+         ""},
         {"alignment alone", start, R"("bottom": {"alignment": 0})",
          R"("cutSetting": 3, "top": {"keyCode1": 65, "keyCode2": 66, "alignment": 2, "lineCount": 5},
-            "bottom": {"keyCode1": 32, "keyCode2": 33}, "extended43": true)", ""},
+            "bottom": {"keyCode1": 32, "keyCode2": 33}, "extended43": true)",
+         ""},
         {"null clears", start, R"("top": null, "extended43": false, "cutSetting": 0)",
          R"("bottom": {"keyCode1": 32, "keyCode2": 33, "alignment": 1})", ""},
         {"a new logo starts left with no lines", "", R"("top": {"keyCode1": 1, "keyCode2": 2})",
@@ -121,7 +127,9 @@ TEST(ConfigurationDocument, PrintsOnlyTheFieldsGiven) {
     EXPECT_EQ(ParsedDocument("").ToJson().dump(), R"({"schema":1})");
     EXPECT_TRUE(ParsedDocument("").Empty());
     EXPECT_FALSE(ParsedDocument(R"("extended30": false)").Empty());
-    EXPECT_EQ(ParsedDocument(R"("extended42": true, "bottom": {"alignment": 2, "lineCount": 0}, "top": null)").ToJson().dump(),
+    EXPECT_EQ(ParsedDocument(R"("extended42": true, "bottom": {"alignment": 2, "lineCount": 0}, "top": null)")
+                  .ToJson()
+                  .dump(),
               R"({"schema":1,"top":null,"bottom":{"alignment":2},"extended42":true})");
 }
 
@@ -134,13 +142,17 @@ TEST(ConfigurationDiff, FieldByFieldUnderTheDocumentsNames) {
         std::vector<FieldChange> changes;
     } cases[] = {
         {"equal", logos, logos, {}},
-        {"setting 100 and an item", R"("cutSetting": 1)", R"("cutSetting": 258, "extended40": true)",
+        {"setting 100 and an item",
+         R"("cutSetting": 1)",
+         R"("cutSetting": 258, "extended40": true)",
          {{"cutSetting", 1, 258}, {"extended40", false, true}}},
-        {"inside a logo", logos,
+        {"inside a logo",
+         logos,
          R"("top": {"keyCode1": 65, "keyCode2": 67, "alignment": 1, "lineCount": 9},
             "bottom": {"keyCode1": 32, "keyCode2": 33, "alignment": 2})",
          {{"top.keyCode2", 66, 67}, {"top.lineCount", 2, 9}, {"bottom.alignment", 0, 2}}},
-        {"a logo set and one cleared", R"("bottom": {"keyCode1": 32, "keyCode2": 33})",
+        {"a logo set and one cleared",
+         R"("bottom": {"keyCode1": 32, "keyCode2": 33})",
          R"("top": {"keyCode1": 1, "keyCode2": 2})",
          {{"top", nullptr, {{"keyCode1", 1}, {"keyCode2", 2}, {"alignment", 0}, {"lineCount", 0}}},
           {"bottom", {{"keyCode1", 32}, {"keyCode2", 33}, {"alignment", 0}}, nullptr}}},

@@ -1,6 +1,8 @@
 // Plans run through the shipped library against the virtual printer: the
 // writes the printer receives, what it holds after, and what a failure or an
 // interruption in the middle reports.
+#include "plan_runner.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,7 +10,6 @@
 #include "config_cases.h"
 #include "library_api.h"
 #include "printer_replies.h"
-#include "plan_runner.h"
 #include "simulated_port.h"
 #include "virtual_printer.h"
 
@@ -57,7 +58,8 @@ protected:
     // does and plans the document; the log then starts empty.
     Plan Prepare(const std::string& start, const std::string& document) {
         std::string error;
-        EXPECT_TRUE(printer.LoadStateText("{\"schema\": 1, \"configuration\": " + Document(start) + "}", "start", &error))
+        EXPECT_TRUE(
+            printer.LoadStateText("{\"schema\": 1, \"configuration\": " + Document(start) + "}", "start", &error))
             << error;
         Configuration current;
         EXPECT_EQ(ReadConfiguration(api, handle, &current), RESULT_OK);
@@ -108,21 +110,35 @@ TEST_F(PlanRun, WritesOnlyWhatDiffers) {
         std::string final;  // the fields of the whole final state
     } cases[] = {
         {"setting 100 alone, logos kept", "\"cutSetting\": 3, \"extended41\": true, " + kLogos, R"("cutSetting": 258)",
-         Then(kWrite100, {"set customized setting 100 = 258", "leave setting mode", "set top logo 41 42 alignment 1 lines 2",
-                          "set bottom logo 20 21 alignment 2"}),
+         Then(kWrite100, {"set customized setting 100 = 258", "leave setting mode",
+                          "set top logo 41 42 alignment 1 lines 2", "set bottom logo 20 21 alignment 2"}),
          "\"cutSetting\": 258, \"extended41\": true, " + kLogos},
-        {"both logos to none, setting 100 kept", "\"cutSetting\": 258, " + kLogos, R"("top": null, "bottom": null)",
-         {"clear top logo", "clear bottom logo"}, R"("cutSetting": 258)"},
-        {"one extended item", "\"cutSetting\": 258, " + kLogos, R"("extended42": true, "extended30": false)",
-         {"set extended items 42=1"}, "\"cutSetting\": 258, \"extended42\": true, " + kLogos},
-        {"some fields: alignment", kLogos, R"("top": {"alignment": 2})", {"set top logo 41 42 alignment 2 lines 2"},
+        {"both logos to none, setting 100 kept",
+         "\"cutSetting\": 258, " + kLogos,
+         R"("top": null, "bottom": null)",
+         {"clear top logo", "clear bottom logo"},
+         R"("cutSetting": 258)"},
+        {"one extended item",
+         "\"cutSetting\": 258, " + kLogos,
+         R"("extended42": true, "extended30": false)",
+         {"set extended items 42=1"},
+         "\"cutSetting\": 258, \"extended42\": true, " + kLogos},
+        {"some fields: alignment",
+         kLogos,
+         R"("top": {"alignment": 2})",
+         {"set top logo 41 42 alignment 2 lines 2"},
          R"("top": {"keyCode1": 65, "keyCode2": 66, "alignment": 2, "lineCount": 2},
             "bottom": {"keyCode1": 32, "keyCode2": 33, "alignment": 2})"},
         {"some fields: key codes keep alignment and lines",
-         R"("top": {"keyCode1": 65, "keyCode2": 66, "alignment": 2, "lineCount": 5})", R"("top": {"keyCode1": 67, "keyCode2": 68})",
-         {"set top logo 43 44 alignment 2 lines 5"}, R"("top": {"keyCode1": 67, "keyCode2": 68, "alignment": 2, "lineCount": 5})"},
-        {"equal to the printer", "\"cutSetting\": 258, \"extended43\": true, " + kLogos,
-         "\"cutSetting\": 258, \"extended43\": true, " + kLogos, {}, "\"cutSetting\": 258, \"extended43\": true, " + kLogos},
+         R"("top": {"keyCode1": 65, "keyCode2": 66, "alignment": 2, "lineCount": 5})",
+         R"("top": {"keyCode1": 67, "keyCode2": 68})",
+         {"set top logo 43 44 alignment 2 lines 5"},
+         R"("top": {"keyCode1": 67, "keyCode2": 68, "alignment": 2, "lineCount": 5})"},
+        {"equal to the printer",
+         "\"cutSetting\": 258, \"extended43\": true, " + kLogos,
+         "\"cutSetting\": 258, \"extended43\": true, " + kLogos,
+         {},
+         "\"cutSetting\": 258, \"extended43\": true, " + kLogos},
         {"setting 100 to 0, logos gone, an item", "\"cutSetting\": 9, " + kLogos,
          R"("cutSetting": 0, "top": null, "bottom": null, "extended40": true)",
          Then({"clear top logo", "clear bottom logo", "set extended items 40=1"},
@@ -136,7 +152,8 @@ TEST_F(PlanRun, WritesOnlyWhatDiffers) {
         const Plan plan = Prepare(c.start, c.document);
         const RunReport report = PlanRunner(api, handle).Run(plan, interrupted);
         EXPECT_EQ(Writes(), c.writes) << c.name;
-        EXPECT_EQ(report.outcome, c.writes.empty() ? RunReport::Outcome::Unchanged : RunReport::Outcome::Changed) << c.name;
+        EXPECT_EQ(report.outcome, c.writes.empty() ? RunReport::Outcome::Unchanged : RunReport::Outcome::Changed)
+            << c.name;
         if (c.writes.empty()) {
             EXPECT_TRUE(log.empty()) << c.name << ": not even a read";
         } else {
@@ -153,7 +170,8 @@ TEST_F(PlanRun, ABottomLineCountIsRefusedBeforeAnythingIsSent) {
     Prepare(kLogos, "");
     ConfigurationDocument document;
     std::string error;
-    EXPECT_FALSE(ConfigurationDocument::Parse(Document(R"("bottom": {"lineCount": 4})"), "desired.json", &document, &error));
+    EXPECT_FALSE(
+        ConfigurationDocument::Parse(Document(R"("bottom": {"lineCount": 4})"), "desired.json", &document, &error));
     EXPECT_EQ(error, "desired.json: bottom.lineCount: must be 0, not 4: the printer does not keep a bottom line count");
     EXPECT_TRUE(log.empty());
 }

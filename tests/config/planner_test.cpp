@@ -1,11 +1,12 @@
 // The planner on its own: which writes it chooses, and, over every pair of a
 // grid of printer states, that its plan reaches the desired state, writes
 // nothing already as desired, and is as short as any such plan can be.
+#include "planner.h"
+
 #include <gtest/gtest.h>
 
 #include "config_cases.h"
 #include "config_fields.h"
-#include "planner.h"
 
 namespace {
 
@@ -25,10 +26,18 @@ using namespace autocut_test;
 std::string StepName(const PlanStep& step) {
     char argument[16];
     switch (step.operation) {
-        case WriteOperation::SetCutSetting: std::snprintf(argument, sizeof argument, "%u", step.value); break;
-        case WriteOperation::DisableCutSetting: argument[0] = '\0'; break;
-        case WriteOperation::SetLogoSetting: std::snprintf(argument, sizeof argument, "0x%03X", step.record.selectMask); break;
-        case WriteOperation::ClearLogoSetting: std::snprintf(argument, sizeof argument, "%d", step.selector); break;
+        case WriteOperation::SetCutSetting:
+            std::snprintf(argument, sizeof argument, "%u", step.value);
+            break;
+        case WriteOperation::DisableCutSetting:
+            argument[0] = '\0';
+            break;
+        case WriteOperation::SetLogoSetting:
+            std::snprintf(argument, sizeof argument, "0x%03X", step.record.selectMask);
+            break;
+        case WriteOperation::ClearLogoSetting:
+            std::snprintf(argument, sizeof argument, "%d", step.selector);
+            break;
     }
     return std::string(ExportName(step.operation)) + "(" + argument + ")";
 }
@@ -50,26 +59,46 @@ TEST(Planner, ChoosesTheWrites) {
     } cases[] = {
         {"equal", "\"cutSetting\": 3, " + kLogos, "\"cutSetting\": 3, " + kLogos, {}},
         {"nothing asked", kLogos, "", {}},
-        {"setting 100 with logos to keep", "\"cutSetting\": 3, " + kLogos, R"("cutSetting": 258)",
+        {"setting 100 with logos to keep",
+         "\"cutSetting\": 3, " + kLogos,
+         R"("cutSetting": 258)",
          {"SetCloserToAutoCutSetting(258)", "SetPaperCutPrintLogoSetting(0x300)"}},
-        {"setting 100 to 0, top kept", "\"cutSetting\": 3, " + kLogos, R"("cutSetting": 0, "bottom": null)",
+        {"setting 100 to 0, top kept",
+         "\"cutSetting\": 3, " + kLogos,
+         R"("cutSetting": 0, "bottom": null)",
          {"SetNotUseThisFunctionSetting()", "SetPaperCutPrintLogoSetting(0x100)"}},
-        {"setting 100 and an item", R"("cutSetting": 3)", R"("cutSetting": 4, "extended40": true)",
+        {"setting 100 and an item",
+         R"("cutSetting": 3)",
+         R"("cutSetting": 4, "extended40": true)",
          {"SetCloserToAutoCutSetting(4)", "SetPaperCutPrintLogoSetting(0x002)"}},
-        {"setting 100 to 0 with no logos", R"("cutSetting": 3)", R"("cutSetting": 0)", {"SetNotUseThisFunctionSetting()"}},
-        {"setting 100 to 0, logos gone, an item", "\"cutSetting\": 3, " + kLogos,
-         R"("cutSetting": 0, "top": null, "bottom": null, "extended30": true)", {"SetPaperCutPrintLogoSetting(0x301)"}},
-        {"both logos gone, setting 100 kept", "\"cutSetting\": 258, " + kLogos, R"("top": null, "bottom": null)",
+        {"setting 100 to 0 with no logos",
+         R"("cutSetting": 3)",
+         R"("cutSetting": 0)",
+         {"SetNotUseThisFunctionSetting()"}},
+        {"setting 100 to 0, logos gone, an item",
+         "\"cutSetting\": 3, " + kLogos,
+         R"("cutSetting": 0, "top": null, "bottom": null, "extended30": true)",
+         {"SetPaperCutPrintLogoSetting(0x301)"}},
+        {"both logos gone, setting 100 kept",
+         "\"cutSetting\": 258, " + kLogos,
+         R"("top": null, "bottom": null)",
          {"SetClearPaperCutPrintLogoSetting(0)"}},
-        {"both logos gone with setting 100 at 0", kLogos, R"("top": null, "bottom": null)",
+        {"both logos gone with setting 100 at 0",
+         kLogos,
+         R"("top": null, "bottom": null)",
          {"SetClearPaperCutPrintLogoSetting(0)"}},
-        {"both logos gone and an item", "\"cutSetting\": 258, " + kLogos, R"("top": null, "bottom": null, "extended43": true)",
+        {"both logos gone and an item",
+         "\"cutSetting\": 258, " + kLogos,
+         R"("top": null, "bottom": null, "extended43": true)",
          {"SetClearPaperCutPrintLogoSetting(0)", "SetPaperCutPrintLogoSetting(0x010)"}},
         {"one logo gone", kLogos, R"("bottom": null)", {"SetClearPaperCutPrintLogoSetting(2)"}},
-        {"one logo gone, the other changed", kLogos, R"("bottom": null, "top": {"alignment": 0})",
+        {"one logo gone, the other changed",
+         kLogos,
+         R"("bottom": null, "top": {"alignment": 0})",
          {"SetPaperCutPrintLogoSetting(0x300)"}},
         {"one item", kLogos, R"("extended42": true)", {"SetPaperCutPrintLogoSetting(0x008)"}},
-        {"items, only those that differ", R"("extended30": true, "extended41": true)",
+        {"items, only those that differ",
+         R"("extended30": true, "extended41": true)",
          R"("extended30": true, "extended40": true, "extended41": false, "extended42": false, "extended43": false)",
          {"SetPaperCutPrintLogoSetting(0x006)"}},
         {"alignment only", kLogos, R"("top": {"alignment": 2})", {"SetPaperCutPrintLogoSetting(0x100)"}},
@@ -124,7 +153,8 @@ std::vector<Configuration> Grid() {
     const char* tops[] = {"null", R"({"keyCode1": 65, "keyCode2": 66, "alignment": 1, "lineCount": 2})",
                           R"({"keyCode1": 65, "keyCode2": 66, "alignment": 1, "lineCount": 7})",
                           R"({"keyCode1": 0, "keyCode2": 68})"};
-    const char* bottoms[] = {"null", R"({"keyCode1": 32, "keyCode2": 33})", R"({"keyCode1": 32, "keyCode2": 33, "alignment": 2})"};
+    const char* bottoms[] = {"null", R"({"keyCode1": 32, "keyCode2": 33})",
+                             R"({"keyCode1": 32, "keyCode2": 33, "alignment": 2})"};
     const char* items[] = {"", R"(, "extended41": true)", R"(, "extended30": true, "extended43": true)"};
     std::vector<Configuration> grid;
     for (const char* cut : cuts) {
@@ -176,7 +206,8 @@ std::vector<PlanStep> Candidates(const Configuration& from, const Configuration&
             write.operation = WriteOperation::SetLogoSetting;
             write.record = to.logos;
             write.record.selectMask = logos | items;
-            const bool clearsBoth = logos == (SELECT_TOP | SELECT_BOTTOM) && !HasLogo(to.logos.top) && !HasLogo(to.logos.bottom);
+            const bool clearsBoth =
+                logos == (SELECT_TOP | SELECT_BOTTOM) && !HasLogo(to.logos.top) && !HasLogo(to.logos.bottom);
             if (clearsBoth && from.cutSetting == to.cutSetting) continue;  // would write setting 100 for nothing
             candidates.push_back(write);
         }
@@ -218,7 +249,8 @@ TEST(Planner, ReachesEveryStateShortestWithNoNeedlessWrite) {
                         Configuration a, b;
                         a.logos.*logo.member = state.logos.*logo.member;
                         b.logos.*logo.member = to.logos.*logo.member;
-                        EXPECT_FALSE(a == b) << StepName(step) << " writes the " << logo.name << " logo as it is: " << pair;
+                        EXPECT_FALSE(a == b)
+                            << StepName(step) << " writes the " << logo.name << " logo as it is: " << pair;
                     }
                     EXPECT_EQ(step.record.selectMask & autocut::tools::kSelectAllExtended, ItemsDiffering(state, to))
                         << pair;

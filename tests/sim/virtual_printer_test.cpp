@@ -184,52 +184,53 @@ TEST(VirtualPrinter, RefusesStateThatIsNotOne) {
     printer.MutableState().customized[100] = 9;
     const struct {
         const char* text;
-        const char* error;  // the start of the message
+        const char* error;  // the start of the message, after the file's name
     } cases[] = {
-        {"", "state.json: not JSON"},
-        {"[]x", "state.json: not JSON"},
-        {"[]", "state.json: must be an object, not []"},
-        {"7", "state.json: must be an object, not 7"},
+        {"", "not JSON"},
+        {"[]x", "not JSON"},
+        {"[]", "must be an object, not []"},
+        {"7", "must be an object, not 7"},
         // the earlier form
-        {R"({"customized": {"300": 1}})", "state.json: customized.300: not a customized setting's number"},
-        {R"({"customized": {"100abc": 1}})", "state.json: customized.100abc: not a customized setting's number"},
-        {R"({"customized": {"0100": 1}})", "state.json: customized.0100: not a customized setting's number"},
-        {R"({"customized": {"100": 70000}})", "state.json: customized.100: must be an integer from 0 to 65535, not 70000"},
-        {R"({"customized": {"100": 4294967299}})", "state.json: customized.100: must be an integer from 0 to 65535"},
-        {R"({"customized": {"100": true}})", "state.json: customized.100: must be an integer from 0 to 65535, not true"},
-        {R"({"customized": {"100": 2.5}})", "state.json: customized.100: must be an integer from 0 to 65535, not 2.5"},
-        {R"({"customized": {"100": "3"}})", "state.json: customized.100: must be an integer"},
-        {R"({"customized": [1]})", "state.json: customized: must be an object"},
-        {R"({"customized": {"5": 1, "5": 2}})", "state.json: customized.5: given twice"},
-        {R"({"top": {"keyCode1": 1, "keyCode2": 2, "alignment": 3}})", "state.json: top.alignment: must be an integer from 0 to 2"},
-        {R"({"top": {"keyCode1": 1, "alignment": 0}})", "state.json: top.keyCode2: missing"},
-        {R"({"top": 5})", "state.json: top: must be an object, not 5"},
-        {R"({"bottom": {"keyCode1": 1, "keyCode2": 2, "alignment": 0, "lineCount": 0}})", "state.json: bottom.lineCount: unknown field"},
-        {R"({"extended": {"30": 2}})", "state.json: extended.30: must be an integer from 0 to 1, not 2"},
-        {R"({"extended": {"30": true}})", "state.json: extended.30: must be an integer from 0 to 1, not true"},
-        {R"({"extended": {"44": 1}})", "state.json: extended.44: unknown field"},
-        {R"({"logos": {}})", "state.json: logos: unknown field"},
+        {R"({"customized": {"300": 1}})", "customized.300: not a customized setting's number"},
+        {R"({"customized": {"100abc": 1}})", "customized.100abc: not a customized setting's number"},
+        {R"({"customized": {"0100": 1}})", "customized.0100: not a customized setting's number"},
+        {R"({"customized": {"100": 70000}})", "customized.100: must be an integer from 0 to 65535, not 70000"},
+        {R"({"customized": {"100": 4294967299}})", "customized.100: must be an integer from 0 to 65535"},
+        {R"({"customized": {"100": true}})", "customized.100: must be an integer from 0 to 65535, not true"},
+        {R"({"customized": {"100": 2.5}})", "customized.100: must be an integer from 0 to 65535, not 2.5"},
+        {R"({"customized": {"100": "3"}})", "customized.100: must be an integer"},
+        {R"({"customized": [1]})", "customized: must be an object"},
+        {R"({"customized": {"5": 1, "5": 2}})", "customized.5: given twice"},
+        {R"({"top": {"keyCode1": 1, "keyCode2": 2, "alignment": 3}})", "top.alignment: must be an integer from 0 to 2"},
+        {R"({"top": {"keyCode1": 1, "alignment": 0}})", "top.keyCode2: missing"},
+        {R"({"top": 5})", "top: must be an object, not 5"},
+        {R"({"bottom": {"keyCode1": 1, "keyCode2": 2, "alignment": 0, "lineCount": 0}})",
+         "bottom.lineCount: unknown field"},
+        {R"({"extended": {"30": 2}})", "extended.30: must be an integer from 0 to 1, not 2"},
+        {R"({"extended": {"30": true}})", "extended.30: must be an integer from 0 to 1, not true"},
+        {R"({"extended": {"44": 1}})", "extended.44: unknown field"},
+        {R"({"logos": {}})", "logos: unknown field"},
         // the current form
-        {R"({"schema": 2, "configuration": {"schema": 1}})", "state.json: schema: must be 1, not 2"},
-        {R"({"configuration": {"schema": 1}})", "state.json: schema: missing"},
-        {R"({"schema": 1})", "state.json: configuration: missing"},
-        {R"({"schema": 1, "configuration": {"schema": 1}, "top": null})", "state.json: top: unknown field"},
-        {R"({"schema": 1, "configuration": {"cutSetting": 3}})", "state.json: configuration.schema: missing"},
+        {R"({"schema": 2, "configuration": {"schema": 1}})", "schema: must be 1, not 2"},
+        {R"({"configuration": {"schema": 1}})", "schema: missing"},
+        {R"({"schema": 1})", "configuration: missing"},
+        {R"({"schema": 1, "configuration": {"schema": 1}, "top": null})", "top: unknown field"},
+        {R"({"schema": 1, "configuration": {"cutSetting": 3}})", "configuration.schema: missing"},
         {R"({"schema": 1, "configuration": {"schema": 1, "cutSetting": 65536}})",
-         "state.json: configuration.cutSetting: must be an integer from 0 to 65535"},
+         "configuration.cutSetting: must be an integer from 0 to 65535"},
         {R"({"schema": 1, "configuration": {"schema": 1, "extended41": 1}})",
-         "state.json: configuration.extended41: must be true or false, not 1"},
+         "configuration.extended41: must be true or false, not 1"},
         {R"({"schema": 1, "configuration": {"schema": 1, "top": {"alignment": 1}}})",
-         "state.json: configuration.top: the printer has no top logo"},
+         "configuration.top: the printer has no top logo"},
         {R"({"schema": 1, "configuration": {"schema": 1}, "customized": {"100": 5}})",
-         "state.json: customized.100: setting 100 is kept as configuration.cutSetting"},
+         "customized.100: setting 100 is kept as configuration.cutSetting"},
         {R"({"schema": 1, "configuration": {"schema": 1}, "customized": {"8": -1}})",
-         "state.json: customized.8: must be an integer from 0 to 65535, not -1"},
+         "customized.8: must be an integer from 0 to 65535, not -1"},
     };
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(printer.LoadStateText(c.text, "state.json", &error)) << c.text;
-        EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << ": " << error;
+        EXPECT_EQ(error.rfind(std::string("state.json: ") + c.error, 0), 0u) << c.text << ": " << error;
         EXPECT_EQ(printer.State().customized[100], 9) << "a refused file changes nothing";
     }
 }

@@ -40,7 +40,8 @@ bool ReadLogo(const json& value, const LogoField& field, const std::string& path
         *out = logo;
         return true;
     }
-    if (!value.is_object()) return reader.Fail(path, "must be an object or null (no logo), not " + JsonFieldReader::Quote(value));
+    if (!value.is_object())
+        return reader.Fail(path, "must be an object or null (no logo), not " + JsonFieldReader::Quote(value));
     if (!reader.KnownKeys(value, path, {std::begin(kLogoKeys), std::end(kLogoKeys)})) return false;
     if (!ReadByte(value, "keyCode1", path, reader, &logo.keyCode1) ||
         !ReadByte(value, "keyCode2", path, reader, &logo.keyCode2)) {
@@ -67,8 +68,8 @@ bool ReadLogo(const json& value, const LogoField& field, const std::string& path
             if (!ReadByte(value, "lineCount", path, reader, &logo.lineCount)) return false;
         } else if (!(lines.is_number() && lines.get<double>() == 0)) {
             // A count the printer drops would read back as 0: refuse it rather than lose it.
-            return reader.Fail(at, "must be 0, not " + JsonFieldReader::Quote(lines) + ": the printer does not keep a " +
-                                       field.name + " line count");
+            return reader.Fail(at, "must be 0, not " + JsonFieldReader::Quote(lines) +
+                                       ": the printer does not keep a " + field.name + " line count");
         }
     }
     *out = logo;
@@ -110,7 +111,8 @@ bool ConfigurationDocument::Parse(const std::string& text, const std::string& so
 bool ConfigurationDocument::Read(const json& value, const std::string& path, JsonFieldReader& reader,
                                  ConfigurationDocument* out) {
     if (!reader.Object(value, path)) return false;
-    if (!reader.Schema(value, path, kSchema, "document") || !reader.KnownKeys(value, path, DocumentKeys())) return false;
+    if (!reader.Schema(value, path, kSchema, "document") || !reader.KnownKeys(value, path, DocumentKeys()))
+        return false;
 
     ConfigurationDocument document;
     if (value.contains("cutSetting")) {
@@ -124,7 +126,8 @@ bool ConfigurationDocument::Read(const json& value, const std::string& path, Jso
         const LogoField& field = kLogoFields[i];
         if (!value.contains(field.name)) continue;
         LogoRequest logo;
-        if (!ReadLogo(value.at(field.name), field, JsonFieldReader::Join(path, field.name), reader, &logo)) return false;
+        if (!ReadLogo(value.at(field.name), field, JsonFieldReader::Join(path, field.name), reader, &logo))
+            return false;
         document.logos[i] = logo;
     }
     for (size_t k = 0; k < kExtendedCount; ++k) {

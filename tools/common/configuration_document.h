@@ -15,11 +15,11 @@ namespace autocut::tools {
 // One logo as a document asks for it. Fields not given stay as the printer
 // has them.
 struct LogoRequest {
-    bool none = false;                  // null: no logo
-    std::optional<uint8_t> keyCode1;    // given together with keyCode2, never both 0
+    bool none = false;                // null: no logo
+    std::optional<uint8_t> keyCode1;  // given together with keyCode2, never both 0
     std::optional<uint8_t> keyCode2;
-    std::optional<int32_t> alignment;   // 0 left, 1 centre, 2 right
-    std::optional<uint8_t> lineCount;   // top logo only
+    std::optional<int32_t> alignment;  // 0 left, 1 centre, 2 right
+    std::optional<uint8_t> lineCount;  // top logo only
 };
 
 // The configuration a printer should have, as the JSON document that `get`

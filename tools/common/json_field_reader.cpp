@@ -50,17 +50,24 @@ bool JsonFieldReader::Parse(const std::string& text, json* value) {
     std::vector<Frame> frames;
     const json::parser_callback_t track = [&frames](int, json::parse_event_t event, json& parsed) {
         switch (event) {
-            case json::parse_event_t::object_start: frames.push_back({true, {}, {}}); break;
-            case json::parse_event_t::array_start: frames.push_back({false, {}, {}}); break;
+            case json::parse_event_t::object_start:
+                frames.push_back({true, {}, {}});
+                break;
+            case json::parse_event_t::array_start:
+                frames.push_back({false, {}, {}});
+                break;
             case json::parse_event_t::object_end:
-            case json::parse_event_t::array_end: frames.pop_back(); break;
+            case json::parse_event_t::array_end:
+                frames.pop_back();
+                break;
             case json::parse_event_t::key: {
                 const std::string key = parsed.get<std::string>();
                 if (!frames.back().keys.insert(key).second) throw DuplicateKey{PathOf(frames, key)};
                 frames.back().current = key;
                 break;
             }
-            case json::parse_event_t::value: break;
+            case json::parse_event_t::value:
+                break;
         }
         return true;
     };
@@ -105,7 +112,8 @@ bool JsonFieldReader::Integer(const json& value, const std::string& path, int64_
         whole = true;
     } else if (value.is_number_float()) {
         const double d = value.get<double>();
-        whole = std::isfinite(d) && d == std::floor(d) && d >= static_cast<double>(min) && d <= static_cast<double>(max);
+        whole =
+            std::isfinite(d) && d == std::floor(d) && d >= static_cast<double>(min) && d <= static_cast<double>(max);
         number = whole ? static_cast<int64_t>(d) : 0;
     }
     if (!whole || number < min || number > max) {

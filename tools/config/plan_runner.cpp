@@ -54,10 +54,14 @@ ResultCode ReadConfiguration(const AutocutLibrary& library, EngineHandle engine,
 
 ResultCode PlanRunner::RunStep(const PlanStep& step) const {
     switch (step.operation) {
-        case WriteOperation::SetCutSetting: return library_.SetCloserToAutoCutSetting(engine_, &step.value);
-        case WriteOperation::DisableCutSetting: return library_.SetNotUseThisFunctionSetting(engine_);
-        case WriteOperation::SetLogoSetting: return library_.SetPaperCutPrintLogoSetting(engine_, &step.record);
-        case WriteOperation::ClearLogoSetting: return library_.SetClearPaperCutPrintLogoSetting(engine_, step.selector);
+        case WriteOperation::SetCutSetting:
+            return library_.SetCloserToAutoCutSetting(engine_, &step.value);
+        case WriteOperation::DisableCutSetting:
+            return library_.SetNotUseThisFunctionSetting(engine_);
+        case WriteOperation::SetLogoSetting:
+            return library_.SetPaperCutPrintLogoSetting(engine_, &step.record);
+        case WriteOperation::ClearLogoSetting:
+            return library_.SetClearPaperCutPrintLogoSetting(engine_, step.selector);
     }
     return ERR_PARAM;
 }

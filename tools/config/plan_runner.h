@@ -27,9 +27,9 @@ struct RunReport {
         Interrupted,  // stopped between two steps at the caller's request
     };
     Outcome outcome = Outcome::Unchanged;
-    size_t stepsRun = 0;                // steps whose export returned RESULT_OK, from the first
-    std::optional<size_t> failedStep;   // the step that failed
-    ResultCode result = RESULT_OK;      // the failed step's result, else the read back's
+    size_t stepsRun = 0;               // steps whose export returned RESULT_OK, from the first
+    std::optional<size_t> failedStep;  // the step that failed
+    ResultCode result = RESULT_OK;     // the failed step's result, else the read back's
     // What the printer holds: read back once anything was sent, or the state
     // planned from when nothing was. When the read back fails (readResult),
     // what was changed is not known and is not guessed: heldKnown is false
@@ -37,8 +37,8 @@ struct RunReport {
     bool heldKnown = false;
     ResultCode readResult = RESULT_OK;
     Configuration held;
-    std::vector<FieldChange> changed;   // plan.current to held: what the run changed
-    std::vector<FieldChange> unmet;     // held to plan.expected: what is still not as desired
+    std::vector<FieldChange> changed;  // plan.current to held: what the run changed
+    std::vector<FieldChange> unmet;    // held to plan.expected: what is still not as desired
     // A step that writes setting 100 failed once the enter command may have
     // reached the printer and before the exit command was sent: after the
     // printer acknowledged setting mode, or when neither its refusal nor its

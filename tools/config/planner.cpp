@@ -79,7 +79,8 @@ void Describe(const Configuration& before, const Configuration& expected, PlanSt
                 step.sideEffects.push_back("runs a setting-mode transaction, which resets the printer");
             }
             break;
-        case WriteOperation::ClearLogoSetting: break;
+        case WriteOperation::ClearLogoSetting:
+            break;
     }
 }
 
@@ -87,10 +88,14 @@ void Describe(const Configuration& before, const Configuration& expected, PlanSt
 
 const char* ExportName(WriteOperation operation) {
     switch (operation) {
-        case WriteOperation::SetCutSetting: return "SetCloserToAutoCutSetting";
-        case WriteOperation::DisableCutSetting: return "SetNotUseThisFunctionSetting";
-        case WriteOperation::SetLogoSetting: return "SetPaperCutPrintLogoSetting";
-        case WriteOperation::ClearLogoSetting: return "SetClearPaperCutPrintLogoSetting";
+        case WriteOperation::SetCutSetting:
+            return "SetCloserToAutoCutSetting";
+        case WriteOperation::DisableCutSetting:
+            return "SetNotUseThisFunctionSetting";
+        case WriteOperation::SetLogoSetting:
+            return "SetPaperCutPrintLogoSetting";
+        case WriteOperation::ClearLogoSetting:
+            return "SetClearPaperCutPrintLogoSetting";
     }
     return "?";
 }
