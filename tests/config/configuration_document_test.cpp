@@ -43,6 +43,16 @@ TEST(ConfigurationDocument, TakesAndRefusesAsTheTableSays) {
     }
 }
 
+// A value nested deeper than any recursion should go is refused all the same.
+TEST(ConfigurationDocument, RefusesADeepValueWithoutRecursingIntoIt) {
+    const size_t depth = 200000;
+    const std::string text = "{\"schema\": 1, \"cutSetting\": " + std::string(depth, '[') + std::string(depth, ']') + "}";
+    ConfigurationDocument document;
+    std::string error;
+    EXPECT_FALSE(ConfigurationDocument::Parse(text, "deep.json", &document, &error));
+    EXPECT_EQ(error, "deep.json: cutSetting: must be an integer from 0 to 65535, not [...]");
+}
+
 // Every printed document of the table (valid against the schema) is what
 // the printer's output is for the state it describes, in its key order.
 TEST(ConfigurationDocument, PrintsAWholeConfigurationInTheDocumentsOrder) {

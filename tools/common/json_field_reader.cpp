@@ -36,6 +36,10 @@ std::string JsonFieldReader::Join(const std::string& parent, const std::string& 
 }
 
 std::string JsonFieldReader::Quote(const json& value) {
+    // Not the contents of an array or object: they may nest deeper than a
+    // printer should recurse.
+    if (value.is_array()) return value.empty() ? "[]" : "[...]";
+    if (value.is_object()) return value.empty() ? "{}" : "{...}";
     std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
     if (text.size() > 40) text = text.substr(0, 37) + "...";
     return text;

@@ -38,7 +38,8 @@ public:
 
     // "top" and "alignment" give "top.alignment"; an empty parent gives the key.
     static std::string Join(const std::string& parent, const std::string& key);
-    // The value as it stands in the file, shortened for a message.
+    // The value as it stands in the file, shortened for a message; an array
+    // or object that is not empty as [...] or {...}.
     static std::string Quote(const nlohmann::json& value);
 
 private:
