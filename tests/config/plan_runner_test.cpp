@@ -166,6 +166,33 @@ TEST_F(PlanRun, WritesOnlyWhatDiffers) {
     }
 }
 
+// One printer's configuration printed, read and applied to another in a
+// different state: afterwards there is nothing left to change.
+TEST_F(PlanRun, CopiesAConfigurationBetweenPrinters) {
+    VirtualPrinter source;
+    SimulatedPort sourcePort{source};
+    EngineHandle sourceEngine = api.Initialize(&sourcePort);
+    ASSERT_NE(sourceEngine, nullptr);
+    std::string error;
+    ASSERT_TRUE(source.LoadStateText(
+        "{\"schema\": 1, \"configuration\": " + Document("\"cutSetting\": 258, \"extended41\": true, " + kLogos) + "}",
+        "source", &error));
+    Configuration held;
+    ASSERT_EQ(ReadConfiguration(api, sourceEngine, &held), RESULT_OK);
+    api.Finalize(&sourceEngine);
+    const std::string text = ConfigurationDocument::Text(held);
+
+    ConfigurationDocument document;
+    ASSERT_TRUE(ConfigurationDocument::Parse(text, "copied.json", &document, &error)) << error;
+    Plan plan = Prepare(R"("cutSetting": 3, "top": {"keyCode1": 9, "keyCode2": 9}, "extended30": true)", "");
+    ASSERT_TRUE(MakePlan(plan.current, document, &plan, &error)) << error;
+    EXPECT_EQ(PlanRunner(api, handle).Run(plan, interrupted).outcome, RunReport::Outcome::Changed);
+
+    ASSERT_TRUE(MakePlan(Held(), document, &plan, &error)) << error;
+    EXPECT_TRUE(plan.Empty());
+    EXPECT_TRUE(printer.State() == source.State());
+}
+
 TEST_F(PlanRun, ABottomLineCountIsRefusedBeforeAnythingIsSent) {
     Prepare(kLogos, "");
     ConfigurationDocument document;

@@ -25,8 +25,9 @@ struct StepWatch {
     // with `result`.
     bool MayBeInSettingMode(ResultCode result) const {
         if (!started || finished) return false;
-        // A reply without the acknowledgement: the printer refused, and the
-        // exit command followed anyway.
+        // A reply without the acknowledgement (or a port that refused the
+        // enter command): the printer is not in setting mode, and the exit
+        // command followed anyway.
         if (!acknowledged && result == ERR_PRINTER) return false;
         return true;  // the enter may have got through, and the exit may not
     }
@@ -38,7 +39,13 @@ int32_t AUTOCUT_CALL OnProgress(int32_t percent, void* context) {
     if (percent == 30 && watch.started) watch.acknowledged = true;
     if (percent == 100 && watch.acknowledged) watch.finished = true;
     watch.last = percent;
-    if (watch.forward && *watch.forward) (*watch.forward)(watch.step, percent);
+    if (watch.forward && *watch.forward) {
+        // Nothing may unwind through the library's frames.
+        try {
+            (*watch.forward)(watch.step, percent);
+        } catch (...) {
+        }
+    }
     return 0;
 }
 

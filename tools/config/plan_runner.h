@@ -59,7 +59,8 @@ public:
     // `interrupted` is looked at before each step, never during one: an
     // export always runs to its end, so a setting-mode transaction is never
     // cut in half. The runner registers its own progress callback on the
-    // engine for the run (forwarding to `progress`) and removes it after.
+    // engine for the run (forwarding to `progress`, whose exceptions are
+    // dropped) and removes it after.
     RunReport Run(const Plan& plan, const std::atomic<bool>& interrupted, const Progress& progress = {}) const;
 
 private:
