@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the builds need on Debian, if missing.
 #   scripts/install-deps.sh native   the native preset: toolchain, GoogleTest sources, JSON and CLI libraries,
-#                                    Google Benchmark, clang's fuzzer headers for the corpus replays
+#                                    Google Benchmark, clang's fuzzer headers for the corpus replays,
+#                                    the JSON Schema validator the tests check documents with
 #   scripts/install-deps.sh          also MinGW-w64 for 32- and 64-bit Windows, Wine (32- and 64-bit) to run
 #                                    their tests, lld and llvm for the import library and the hosts of the
 #                                    usual Windows toolchain, and valgrind and gcovr for the hardening runs
@@ -9,7 +10,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ gcc binutils pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-          libcli11-dev)
+          libcli11-dev python3-jsonschema)
 # clang answers where its runtime headers are (fuzzer/FuzzedDataProvider.h)
 packages+=(clang libclang-rt-14-dev)
 if [ "${1:-all}" != native ]; then

@@ -34,6 +34,8 @@ bool SimFaults::Parse(const std::string& text, SimFaults* faults, std::string* e
             ok = ParseCount(value, &parsed.readChunk) && parsed.readChunk > 0;
         } else if (name == "junk" && hasValue) {
             ok = ParseCount(value, &parsed.junkBytes) && parsed.junkBytes <= 4096;
+        } else if (name == "silent-after" && hasValue) {
+            ok = ParseCount(value, &parsed.silentAfter) && parsed.silentAfter > 0;
         } else if (name == "silent" && !hasValue) {
             parsed.silent = true;
         } else if (name == "no-ack" && !hasValue) {
@@ -66,6 +68,7 @@ std::string SimFaults::ToString() const {
     if (readChunk) add("read-chunk=" + std::to_string(readChunk));
     if (junkBytes) add("junk=" + std::to_string(junkBytes));
     if (silent) add("silent");
+    if (silentAfter) add("silent-after=" + std::to_string(silentAfter));
     if (noAcknowledgement) add("no-ack");
     if (busy) add("busy");
     return text;

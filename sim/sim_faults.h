@@ -14,6 +14,8 @@ namespace autocut::sim {
 //   read-chunk=K  replies come at most K bytes per read
 //   junk=N        N junk bytes come before each reply
 //   silent        the printer never answers
+//   silent-after=N  the printer answers none of its commands after the next
+//                 N (a print-mode reset is four), though it carries them out
 //   no-ack        the printer does not acknowledge setting mode
 //   busy          QueryState reports the printer busy (0x80000007)
 struct SimFaults {
@@ -22,6 +24,7 @@ struct SimFaults {
     uint32_t readChunk = 0;   // 0: up to the read's capacity
     uint32_t junkBytes = 0;
     bool silent = false;
+    uint32_t silentAfter = 0;  // 0: not silent after any count
     bool noAcknowledgement = false;
     bool busy = false;
 

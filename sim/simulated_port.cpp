@@ -10,6 +10,7 @@ SimulatedPort::SimulatedPort(VirtualPrinter& printer, SimFaults faults) : printe
 void SimulatedPort::SetFaults(const SimFaults& faults) {
     faults_ = faults;
     printer_.SetRefuseSettingMode(faults.noAcknowledgement);
+    printer_.SetSilentAfter(faults.silentAfter);
 }
 
 void SimulatedPort::CollectReplies() {

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "config_fields.h"
+#include "printer_state_text.h"
 
 namespace autocut::sim {
 
@@ -102,6 +102,7 @@ size_t VirtualPrinter::CommandSize(const uint8_t* p, size_t n) {
 }
 
 void VirtualPrinter::Execute(const uint8_t* command, size_t size) {
+    ++commandsTaken_;
     if (size >= 5 && IsParameterised(command)) {
         const uint8_t* parameters = command + 5;
         const size_t count = size - 5;
@@ -220,13 +221,21 @@ void VirtualPrinter::ExecuteLogo(const uint8_t* p, size_t count) {
             items[static_cast<size_t>(index)] = static_cast<uint8_t>(p[at + 1] - '0');
         }
         state_.extended = items;
-        Log("set extended items");
+        std::string written;
+        for (size_t at = 2; at < count; at += 2) written += " " + Hex(p + at, 1) + "=" + static_cast<char>(p[at + 1]);
+        Log("set extended items" + written);
     } else {
         Log("logo function " + Hex(p, 1) + " (ignored)");
     }
 }
 
-void VirtualPrinter::Reply(Bytes reply) { replies_.push_back(std::move(reply)); }
+void VirtualPrinter::Reply(Bytes reply) {
+    if (silentFrom_ != 0 && commandsTaken_ > silentFrom_) {
+        Log("reply withheld (silent)");
+        return;
+    }
+    replies_.push_back(std::move(reply));
+}
 
 Bytes VirtualPrinter::TakeReply() {
     if (replies_.empty()) return {};
@@ -239,92 +248,17 @@ void VirtualPrinter::Log(const std::string& line) const {
     if (logger_) logger_(line);
 }
 
-// ---- state as JSON ------------------------------------------------------------
+// ---- state file -----------------------------------------------------------------
 
-namespace {
+std::string VirtualPrinter::StateText() const { return PrinterStateText::Print(state_); }
 
-using nlohmann::json;
-
-json LogoToJson(const LogoState& logo, bool withLines) {
-    if (!logo.set) return nullptr;
-    json j = {{"keyCode1", logo.keyCode1}, {"keyCode2", logo.keyCode2}, {"alignment", logo.alignment}};
-    if (withLines) j["lineCount"] = logo.lineCount;
-    return j;
-}
-
-template <typename T>
-T Bounded(const json& j, const char* key, unsigned max) {
-    const unsigned value = j.at(key).get<unsigned>();
-    if (value > max) throw std::out_of_range(std::string(key) + " out of range");
-    return static_cast<T>(value);
-}
-
-LogoState LogoFromJson(const json& j, bool withLines) {
-    LogoState logo;
-    if (j.is_null()) return logo;
-    logo.keyCode1 = Bounded<uint8_t>(j, "keyCode1", 255);
-    logo.keyCode2 = Bounded<uint8_t>(j, "keyCode2", 255);
-    logo.alignment = Bounded<uint8_t>(j, "alignment", 2);
-    logo.lineCount = withLines && j.contains("lineCount") ? Bounded<uint8_t>(j, "lineCount", 255) : 0;
-    logo.set = logo.keyCode1 != 0 || logo.keyCode2 != 0;
-    return logo;
-}
-
-// The state file names an extended item by its code in hex: "41".
-std::string ItemName(size_t k) {
-    char text[3];
-    std::snprintf(text, sizeof text, "%02X", static_cast<unsigned>(kExtendedFields[k].code));
-    return text;
-}
-
-}  // namespace
-
-std::string VirtualPrinter::ToJson() const {
-    json customized = json::object();
-    for (size_t n = 0; n < state_.customized.size(); ++n) {
-        if (state_.customized[n] != 0) customized[std::to_string(n)] = state_.customized[n];
-    }
-    json extended = json::object();
-    for (size_t k = 0; k < kExtendedCount; ++k) extended[ItemName(k)] = state_.extended[k];
-    const json j = {{"customized", customized},
-                    {"top", LogoToJson(state_.top, true)},
-                    {"bottom", LogoToJson(state_.bottom, false)},
-                    {"extended", extended}};
-    return j.dump(2) + "\n";
-}
-
-bool VirtualPrinter::FromJson(const std::string& text, std::string* error) {
-    try {
-        const json j = json::parse(text);
-        PrinterState state;
-        if (j.contains("customized")) {
-            for (const auto& [key, value] : j.at("customized").items()) {
-                const unsigned long number = std::stoul(key);
-                const unsigned v = value.get<unsigned>();
-                if (number > 255 || v > 0xFFFF) throw std::out_of_range("customized setting " + key);
-                state.customized[number] = static_cast<uint16_t>(v);
-            }
-        }
-        if (j.contains("top")) state.top = LogoFromJson(j.at("top"), true);
-        if (j.contains("bottom")) state.bottom = LogoFromJson(j.at("bottom"), false);
-        if (j.contains("extended")) {
-            for (size_t k = 0; k < kExtendedCount; ++k) {
-                if (j.at("extended").contains(ItemName(k))) {
-                    state.extended[k] = Bounded<uint8_t>(j.at("extended"), ItemName(k).c_str(), 1);
-                }
-            }
-        }
-        state_ = state;
-        return true;
-    } catch (const std::exception& e) {
-        if (error) *error = e.what();
-        return false;
-    }
+bool VirtualPrinter::LoadStateText(const std::string& text, const std::string& source, std::string* error) {
+    return PrinterStateText::Read(text, source, &state_, error);
 }
 
 bool VirtualPrinter::Save(const std::string& path, std::string* error) const {
     std::ofstream out(path, std::ios::trunc);
-    out << ToJson();
+    out << StateText();
     out.close();
     if (!out) {
         if (error) *error = "cannot write " + path;
@@ -341,7 +275,7 @@ bool VirtualPrinter::Load(const std::string& path, std::string* error) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    return FromJson(text.str(), error);
+    return LoadStateText(text.str(), path, error);
 }
 
 }  // namespace autocut::sim

@@ -66,10 +66,18 @@ public:
     // Answers the enter-setting-mode command with something other than the
     // acknowledgement and stays out of setting mode.
     void SetRefuseSettingMode(bool refuse) { refuseSettingMode_ = refuse; }
+    // Takes the next `commands` commands as usual, then answers none of the
+    // ones after them (still carrying them out), as a printer whose way back
+    // to the host has gone. 0: answers as usual.
+    void SetSilentAfter(uint64_t commands) { silentFrom_ = commands == 0 ? 0 : commandsTaken_ + commands; }
+    // Commands carried out so far (a print-mode reset is four).
+    uint64_t CommandsTaken() const { return commandsTaken_; }
 
-    std::string ToJson() const;
-    // Replaces the state; false (state unchanged) when the text is not a state.
-    bool FromJson(const std::string& text, std::string* error = nullptr);
+    // The state as its file holds it (sim/printer_state_text.h).
+    std::string StateText() const;
+    // Replaces the state; false (state unchanged) when the text is not a
+    // state, with *error naming `source`, the key and the reason.
+    bool LoadStateText(const std::string& text, const std::string& source, std::string* error = nullptr);
     bool Save(const std::string& path, std::string* error = nullptr) const;
     bool Load(const std::string& path, std::string* error = nullptr);
 
@@ -88,6 +96,8 @@ private:
     PrinterState state_;
     bool settingMode_ = false;
     bool refuseSettingMode_ = false;
+    uint64_t commandsTaken_ = 0;
+    uint64_t silentFrom_ = 0;  // commands after this one are not answered; 0: all are
     size_t printed_ = 0;
     Bytes pending_;
     std::deque<Bytes> replies_;

@@ -90,6 +90,20 @@ TEST(VirtualPrinter, UnknownBytesArePrintedAndChangeNothing) {
     }
 }
 
+// Silent after N commands: it still carries them out, it only stops answering.
+TEST(VirtualPrinter, FallsSilentAfterACountOfCommands) {
+    VirtualPrinter printer;
+    printer.Consume(kAsk100);
+    printer.SetSilentAfter(2);
+    printer.Consume(Cat({kAskTop, kEnter, kAskBottom, Set100(5), kExit}));
+    EXPECT_EQ(Replies(printer), (std::vector<Bytes>{ValueReply("100", "0"), kTopEmpty, kAck}));
+    EXPECT_EQ(printer.State().customized[100], 5);
+    EXPECT_EQ(printer.CommandsTaken(), 6u);
+    printer.SetSilentAfter(0);
+    printer.Consume(kAsk100);
+    EXPECT_EQ(Replies(printer), std::vector<Bytes>{ValueReply("100", "5")});
+}
+
 TEST(VirtualPrinter, StateSurvivesItsFile) {
     VirtualPrinter printer;
     printer.Consume(Session(4321));
@@ -105,15 +119,118 @@ TEST(VirtualPrinter, StateSurvivesItsFile) {
     std::remove(path.c_str());
 }
 
+// The state file holds the configuration document that autocutctl prints,
+// and the customized settings other than 100 that are not 0.
+TEST(VirtualPrinter, StateFileCarriesTheConfigurationDocument) {
+    VirtualPrinter printer;
+    printer.Consume(Session(258));
+    printer.Consume(Cat({kEnter, B({0x1D, 0x28, 0x45, 0x04, 0x00, 0x05, 0x08, 0x01, 0x00}), kExit}));
+    EXPECT_EQ(printer.StateText(), R"({
+  "schema": 1,
+  "configuration": {
+    "schema": 1,
+    "cutSetting": 258,
+    "top": {
+      "keyCode1": 32,
+      "keyCode2": 33,
+      "alignment": 1,
+      "lineCount": 5
+    },
+    "bottom": {
+      "keyCode1": 65,
+      "keyCode2": 66,
+      "alignment": 2
+    },
+    "extended30": true,
+    "extended40": false,
+    "extended41": false,
+    "extended42": false,
+    "extended43": true
+  },
+  "customized": {
+    "8": 1
+  }
+}
+)");
+    VirtualPrinter restored;
+    std::string error;
+    ASSERT_TRUE(restored.LoadStateText(printer.StateText(), "state.json", &error)) << error;
+    EXPECT_TRUE(restored.State() == printer.State());
+}
+
+// Files of the earlier form, as it wrote them, still read.
+TEST(VirtualPrinter, ReadsTheEarlierStateFile) {
+    VirtualPrinter printer;
+    printer.Consume(Session(4321));
+    const std::string earlier = R"({
+  "bottom": {"alignment": 2, "keyCode1": 65, "keyCode2": 66},
+  "customized": {"100": 4321, "7": 9},
+  "extended": {"30": 1, "40": 0, "41": 0, "42": 0, "43": 1},
+  "top": {"alignment": 1, "keyCode1": 32, "keyCode2": 33, "lineCount": 5}
+})";
+    printer.MutableState().customized[7] = 9;
+    VirtualPrinter restored;
+    std::string error;
+    ASSERT_TRUE(restored.LoadStateText(earlier, "old.json", &error)) << error;
+    EXPECT_TRUE(restored.State() == printer.State());
+    ASSERT_TRUE(restored.LoadStateText(R"({"top": null, "bottom": {"keyCode1": 0, "keyCode2": 0, "alignment": 1}})",
+                                       "old.json", &error))
+        << error;
+    EXPECT_FALSE(restored.State().bottom.set) << "key codes 0 and 0 were no logo";
+}
+
 TEST(VirtualPrinter, RefusesStateThatIsNotOne) {
     VirtualPrinter printer;
     printer.MutableState().customized[100] = 9;
-    for (const char* text : {"", "[]x", R"({"customized": {"300": 1}})", R"({"customized": {"100": 70000}})",
-                             R"({"top": {"keyCode1": 1, "keyCode2": 2, "alignment": 3}})",
-                             R"({"extended": {"30": 2}})"}) {
+    const struct {
+        const char* text;
+        const char* error;  // the start of the message, after the file's name
+    } cases[] = {
+        {"", "not JSON"},
+        {"[]x", "not JSON"},
+        {"[]", "must be an object, not []"},
+        {"7", "must be an object, not 7"},
+        // the earlier form
+        {R"({"customized": {"300": 1}})", "customized.300: not a customized setting's number"},
+        {R"({"customized": {"100abc": 1}})", "customized.100abc: not a customized setting's number"},
+        {R"({"customized": {"0100": 1}})", "customized.0100: not a customized setting's number"},
+        {R"({"customized": {"100": 70000}})", "customized.100: must be an integer from 0 to 65535, not 70000"},
+        {R"({"customized": {"100": 4294967299}})", "customized.100: must be an integer from 0 to 65535"},
+        {R"({"customized": {"100": true}})", "customized.100: must be an integer from 0 to 65535, not true"},
+        {R"({"customized": {"100": 2.5}})", "customized.100: must be an integer from 0 to 65535, not 2.5"},
+        {R"({"customized": {"100": "3"}})", "customized.100: must be an integer"},
+        {R"({"customized": [1]})", "customized: must be an object"},
+        {R"({"customized": {"5": 1, "5": 2}})", "customized.5: given twice"},
+        {R"({"top": {"keyCode1": 1, "keyCode2": 2, "alignment": 3}})", "top.alignment: must be an integer from 0 to 2"},
+        {R"({"top": {"keyCode1": 1, "alignment": 0}})", "top.keyCode2: missing"},
+        {R"({"top": 5})", "top: must be an object, not 5"},
+        {R"({"bottom": {"keyCode1": 1, "keyCode2": 2, "alignment": 0, "lineCount": 0}})",
+         "bottom.lineCount: unknown field"},
+        {R"({"extended": {"30": 2}})", "extended.30: must be an integer from 0 to 1, not 2"},
+        {R"({"extended": {"30": true}})", "extended.30: must be an integer from 0 to 1, not true"},
+        {R"({"extended": {"44": 1}})", "extended.44: unknown field"},
+        {R"({"logos": {}})", "logos: unknown field"},
+        // the current form
+        {R"({"schema": 2, "configuration": {"schema": 1}})", "schema: must be 1, not 2"},
+        {R"({"configuration": {"schema": 1}})", "schema: missing"},
+        {R"({"schema": 1})", "configuration: missing"},
+        {R"({"schema": 1, "configuration": {"schema": 1}, "top": null})", "top: unknown field"},
+        {R"({"schema": 1, "configuration": {"cutSetting": 3}})", "configuration.schema: missing"},
+        {R"({"schema": 1, "configuration": {"schema": 1, "cutSetting": 65536}})",
+         "configuration.cutSetting: must be an integer from 0 to 65535"},
+        {R"({"schema": 1, "configuration": {"schema": 1, "extended41": 1}})",
+         "configuration.extended41: must be true or false, not 1"},
+        {R"({"schema": 1, "configuration": {"schema": 1, "top": {"alignment": 1}}})",
+         "configuration.top: the printer has no top logo"},
+        {R"({"schema": 1, "configuration": {"schema": 1}, "customized": {"100": 5}})",
+         "customized.100: setting 100 is kept as configuration.cutSetting"},
+        {R"({"schema": 1, "configuration": {"schema": 1}, "customized": {"8": -1}})",
+         "customized.8: must be an integer from 0 to 65535, not -1"},
+    };
+    for (const auto& c : cases) {
         std::string error;
-        EXPECT_FALSE(printer.FromJson(text, &error)) << text;
-        EXPECT_FALSE(error.empty());
+        EXPECT_FALSE(printer.LoadStateText(c.text, "state.json", &error)) << c.text;
+        EXPECT_EQ(error.rfind(std::string("state.json: ") + c.error, 0), 0u) << c.text << ": " << error;
         EXPECT_EQ(printer.State().customized[100], 9) << "a refused file changes nothing";
     }
 }
@@ -128,8 +245,13 @@ TEST(SimFaults, TextForm) {
     EXPECT_EQ(faults.junkBytes, 5u);
     EXPECT_TRUE(faults.silent && faults.noAcknowledgement && faults.busy);
     EXPECT_EQ(faults.ToString(), "stall=3,chunk=4,read-chunk=2,junk=5,silent,no-ack,busy");
+    ASSERT_TRUE(SimFaults::Parse("silent-after=12", &faults, &error));
+    EXPECT_EQ(faults.silentAfter, 12u);
+    EXPECT_EQ(faults.ToString(), "silent-after=12");
+    ASSERT_TRUE(SimFaults::Parse("stall=3", &faults, &error));
 
-    for (const char* bad : {"stall", "stall=x", "chunk=0", "silent=1", "loud", "junk=-1", "stall=99999999999"}) {
+    for (const char* bad : {"stall", "stall=x", "chunk=0", "silent=1", "loud", "junk=-1", "stall=99999999999",
+                            "silent-after", "silent-after=0"}) {
         SimFaults unchanged = faults;
         EXPECT_FALSE(SimFaults::Parse(bad, &unchanged, &error)) << bad;
         EXPECT_EQ(unchanged.stallWrites, 3u);

@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     CLI::Option* listenOption =
         app.add_option("--listen", listen, "address to serve raw TCP on; port 0 picks a free one")->capture_default_str();
     app.add_option("--state", statePath, "JSON file that keeps the printer's settings across runs");
-    app.add_option("--faults", faultText, "faults to show: silent, no-ack, junk=N, read-chunk=K, chunk=K");
+    app.add_option("--faults", faultText, "faults to show: silent, silent-after=N, no-ack, junk=N, read-chunk=K, chunk=K");
     app.add_flag("--pty", pty, "serve on a pseudo-terminal (and on TCP only if --listen is given)");
     app.add_flag("-v,--verbose", verbose, "log one line per command understood, on stderr");
     CLI11_PARSE(app, argc, argv);

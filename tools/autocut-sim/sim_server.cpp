@@ -47,6 +47,7 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
 
 SimServer::SimServer(VirtualPrinter& printer, Options options) : printer_(printer), options_(std::move(options)) {
     printer_.SetRefuseSettingMode(options_.faults.noAcknowledgement);
+    printer_.SetSilentAfter(options_.faults.silentAfter);
     if (options_.verbose) {
         printer_.SetLogger([](const std::string& line) {
             std::fprintf(stderr, "autocut-sim: %s\n", line.c_str());
