@@ -316,8 +316,6 @@ namespace Autocut
         /// <summary>Drops pending input; the library ignores the status.</summary>
         protected abstract PortStatus ClearInput();
 
-        protected bool IsDisposed { get { return disposed; } }
-
         /// <summary>The host's side is done with the port. Its unmanaged table stays
         /// until the last engine that uses it is gone; until then every operation
         /// reports ErrNotOpen.</summary>
@@ -437,6 +435,7 @@ namespace Autocut
     {
         readonly PrinterPort port;
         readonly EngineHandle engine;
+        int detached;
         // Never read: it holds the registered delegate against the collector.
 #pragma warning disable 414
         NativeMethods.ProgressCallback callback;
@@ -452,9 +451,17 @@ namespace Autocut
             engine = NativeMethods.Initialize(port != null ? port.Attach() : IntPtr.Zero);
             if (engine.IsInvalid)
             {
-                if (port != null) port.Detach();
+                Detach();
+                GC.SuppressFinalize(this);
                 throw new OutOfMemoryException("Initialize: the library could not make an engine");
             }
+        }
+
+        ~Printer()
+        {
+            // The engine's handle destroys the engine by itself; the port only
+            // has to learn that this engine no longer uses its table.
+            Detach();
         }
 
         /// <summary>Destroys the engine (nothing is sent); a second call does nothing.</summary>
@@ -462,7 +469,13 @@ namespace Autocut
         {
             if (engine.IsClosed) return;
             engine.Dispose();
-            if (port != null) port.Detach();
+            Detach();
+            GC.SuppressFinalize(this);
+        }
+
+        void Detach()
+        {
+            if (port != null && System.Threading.Interlocked.Exchange(ref detached, 1) == 0) port.Detach();
         }
 
         /// <summary>handler(percent) is called during every later operation.</summary>

@@ -60,7 +60,9 @@ namespace Autocut.Tests
         public void Stop()
         {
             if (process.HasExited) return;
-            process.Kill();  // SIGKILL: the state is saved after each command anyway
+            // SIGTERM: the printer finishes the command in hand, saving its state, before it stops.
+            Mono.Unix.Native.Syscall.kill(process.Id, Mono.Unix.Native.Signum.SIGTERM);
+            if (!process.WaitForExit(10000)) process.Kill();
             process.WaitForExit();
         }
 

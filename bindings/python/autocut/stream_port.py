@@ -76,15 +76,18 @@ class StreamPort(PrinterPort):
             return PortStatus.ERR_NOT_OPEN, b""
         try:
             got = self._read_some(capacity, max(0.0, self._deadline - time.monotonic()))
-            if not got:
-                return PortStatus.NO_DATA, b""
-            while len(got) < capacity:
-                more = self._read_some(capacity - len(got), self.gap)
-                if not more:
-                    break
-                got += more
         except (OSError, LineClosed) as error:
             return self._broken("read", error), b""
+        if not got:
+            return PortStatus.NO_DATA, b""
+        while len(got) < capacity:
+            try:
+                more = self._read_some(capacity - len(got), self.gap)
+            except (OSError, LineClosed):
+                break  # what came is delivered; the next read reports the failure
+            if not more:
+                break
+            got += more
         # Every reply ends with a NUL: without one, more of it is due.
         ended = got[-1] == REPLY_END and len(got) < capacity
         return (PortStatus.OK if ended else PortStatus.MORE_DATA), got
