@@ -61,7 +61,7 @@ tcp)
   "$host" "${address%:*}" "${address##*:}" 7 > "$work/tcp.out" 2> "$work/tcp.err" || fail "tcp_host: $(cat "$work/tcp.err")"
   stop_sim
   [ "$(cat "$work/tcp.out")" = "setting 100: 7" ] || fail "tcp_host printed: $(cat "$work/tcp.out")"
-  grep -q '"100": 7' "$work/printer.json" || fail "the printer does not hold 7: $(cat "$work/printer.json")"
+  grep -q '"cutSetting": 7,' "$work/printer.json" || fail "the printer does not hold 7: $(cat "$work/printer.json")"
 
   # The port the simulator had is free again: connecting fails, and the host
   # says so with ERR_PORT_60 (-60) and exit code 1.

@@ -209,7 +209,7 @@ namespace Autocut.Tests
                 Assert.AreEqual(top, Logo.Text(setting.Top));
                 Assert.AreEqual(bottom, Logo.Text(setting.Bottom));
             }
-            StringAssert.Contains(value == 0 ? "\"customized\": {}" : "\"100\": " + value, sim.FinalState());
+            StringAssert.Contains("\"cutSetting\": " + value + ",", sim.FinalState());
         }
 
         [Test]
@@ -323,7 +323,7 @@ namespace Autocut.Tests
                     Assert.AreEqual("SetCloserToAutoCutSetting", thrown.Operation);
                     StringAssert.Contains(thrown.Meaning, thrown.Message);
                 }
-                StringAssert.Contains("\"100\": 3", sim.FinalState());
+                StringAssert.Contains("\"cutSetting\": 3,", sim.FinalState());
             }
         }
 

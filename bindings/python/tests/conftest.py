@@ -54,7 +54,20 @@ class Sim:
         """Stops the printer and returns what it saved. Read something back
         first: only a reply shows that the printer has taken every command."""
         self.stop()
-        return json.loads(self.state_path.read_text())
+        state = json.loads(self.state_path.read_text())
+        if "configuration" not in state:
+            state["configuration"] = configuration_of_seed(state)
+        return state
+
+
+def configuration_of_seed(state):
+    """The configuration part of a state file in the seed's form, which the
+    printer leaves as it is until it has something to save."""
+    configuration = {"cutSetting": state.get("customized", {}).get("100", 0),
+                     "top": state.get("top"), "bottom": state.get("bottom")}
+    for code, on in state.get("extended", {}).items():
+        configuration["extended" + code] = bool(on)
+    return configuration
 
 
 @pytest.fixture

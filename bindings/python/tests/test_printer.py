@@ -66,10 +66,10 @@ def test_a_write_reaches_the_printer(sim, printer, write):
     operation, (value, top, bottom, extended) = write
     operation(printer)
     printer.get_auto_cut_top_logo_setting_value()  # a reply: every command has been taken
-    saved = sim.final_state()
-    assert saved["customized"].get("100") == value
+    saved = sim.final_state()["configuration"]
+    assert saved["cutSetting"] == (value or 0)
     assert (saved["top"], saved["bottom"]) == (top, bottom)
-    assert [saved["extended"][code] for code in ("30", "40", "41", "42", "43")] == extended
+    assert [saved["extended" + code] for code in ("30", "40", "41", "42", "43")] == [bool(on) for on in extended]
 
 
 PROGRESS = {
@@ -145,7 +145,7 @@ def test_a_fault_of_the_printer_gives_its_result(start_sim, transport, faults, o
             operation(printer)
     assert raised.value.code == code
     assert raised.value.meaning in str(raised.value)
-    assert sim.final_state()["customized"] == {"100": 3}
+    assert sim.final_state()["configuration"]["cutSetting"] == 3
 
 
 def test_a_reply_in_pieces_is_collected_whole(start_sim, transport):
