@@ -69,11 +69,11 @@ size_t CommandParser::Feed(const uint8_t* data, size_t size, Clock::time_point n
 
 bool CommandParser::FitsKnownForm(const uint8_t* p, size_t n, size_t count) {
     if (count > kMaxParameters) return false;
-    if (n < 6) return true;
+    if (count == 0 || n < 6) return true;  // no function byte (yet): bytes after the command are not its own
     for (const Form& form : kForms) {
         if (form.prefix != p[0] || form.kind != p[2] || form.function != p[5]) continue;
         if (count < form.minCount || count > form.maxCount || (count - form.minCount) % form.step != 0) return false;
-        for (size_t i = 0; form.fixed[i] != '\0' && 6 + i < n; ++i) {
+        for (size_t i = 0; form.fixed[i] != '\0' && 6 + i < n && 1 + i < count; ++i) {
             if (form.fixed[i] != '?' && static_cast<uint8_t>(form.fixed[i]) != p[6 + i]) return false;
         }
         return true;
