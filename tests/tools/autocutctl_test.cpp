@@ -247,17 +247,22 @@ TEST(Autocutctl, ReadsNeverWriteTheStateFile) {
     std::remove(state.c_str());
 }
 
-TEST(Autocutctl, AStateFileThatCannotBeWrittenFailsTheWrite) {
+TEST(Autocutctl, AStateFileThatCannotBeWrittenIsRefusedBeforeAnythingRuns) {
+    // Refused at the start, for reads too: a write could never be kept, and
+    // a read would report a printer that the next run cannot find again.
     const std::string port = "sim:/nonexistent-autocut-dir/printer.json";
-    RunResult r = Ctl({"--port", port, "set-cut", "5"});
-    EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("cannot write /nonexistent-autocut-dir/printer.json"), std::string::npos) << r.err;
-    r = Ctl({"--port", port, "--json", "clear-logo", "top"});
-    EXPECT_EQ(r.code, 1);
-    const json j = Json(r);
-    EXPECT_EQ(j["result"], "NOT_SAVED");
-    EXPECT_NE(j["message"].get<std::string>().find("cannot write"), std::string::npos) << r.out;
-    EXPECT_EQ(Ctl({"--port", port, "show"}).code, 0) << "a read needs no file";
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"set-cut", "5"}, {"clear-logo", "top"}, {"show"}}) {
+        std::vector<std::string> args = {"--port", port, "--json"};
+        args.insert(args.end(), words.begin(), words.end());
+        const RunResult r = Ctl(args);
+        EXPECT_EQ(r.code, 1) << words[0];
+        const json j = Json(r);
+        EXPECT_EQ(j["result"], "PORT_UNAVAILABLE") << r.out;
+        EXPECT_NE(j["message"].get<std::string>().find("/nonexistent-autocut-dir/printer.json: cannot be written"),
+                  std::string::npos)
+            << r.out;
+    }
 }
 
 }  // namespace
