@@ -44,7 +44,21 @@ inline bool Interrupted(int error) { return error == WSAEINTR; }
 inline int Poll(pollfd* fds, unsigned long n, int timeoutMs) { return WSAPoll(fds, n, timeoutMs); }
 inline int Send(Socket s, const void* data, size_t n) { return send(s, static_cast<const char*>(data), static_cast<int>(n), 0); }
 inline int Receive(Socket s, void* data, size_t n) { return recv(s, static_cast<char*>(data), static_cast<int>(n), 0); }
-inline std::string Describe(int error) { return "socket error " + std::to_string(error); }
+inline bool ConnectionLost(int error) {
+    return error == WSAECONNRESET || error == WSAECONNABORTED || error == WSAESHUTDOWN || error == WSAENOTCONN;
+}
+inline std::string Describe(int error) {
+    switch (error) {
+        case WSAECONNRESET: return "connection reset by the printer";
+        case WSAECONNABORTED: return "connection aborted";
+        case WSAESHUTDOWN: case WSAENOTCONN: return "connection closed by the printer";
+        case WSAECONNREFUSED: return "connection refused";
+        case WSAETIMEDOUT: return "connection timed out";
+        case WSAEHOSTUNREACH: return "no route to the host";
+        case WSAENETUNREACH: return "network unreachable";
+        default: return "socket error " + std::to_string(error);
+    }
+}
 #else
 using Socket = int;
 constexpr Socket kInvalid = -1;
@@ -57,7 +71,15 @@ inline bool Interrupted(int error) { return error == EINTR; }
 inline int Poll(pollfd* fds, unsigned long n, int timeoutMs) { return ::poll(fds, n, timeoutMs); }
 inline long Send(Socket s, const void* data, size_t n) { return ::send(s, data, n, MSG_NOSIGNAL); }
 inline long Receive(Socket s, void* data, size_t n) { return ::recv(s, data, n, 0); }
-inline std::string Describe(int error) { return std::strerror(error); }
+inline bool ConnectionLost(int error) { return error == ECONNRESET || error == EPIPE || error == ECONNABORTED || error == ENOTCONN; }
+inline std::string Describe(int error) {
+    switch (error) {
+        case ECONNRESET: return "connection reset by the printer";
+        case EPIPE: case ENOTCONN: return "connection closed by the printer";
+        case ECONNABORTED: return "connection aborted";
+        default: return std::strerror(error);
+    }
+}
 #endif
 
 }  // namespace autocut::ports::net
