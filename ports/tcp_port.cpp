@@ -72,20 +72,20 @@ bool TcpPort::Connect(int timeoutMs, std::string* error) {
         if (!connected) Disconnect();
     }
     freeaddrinfo(found);
-    return socket_ != net::kInvalid;
+    if (socket_ == net::kInvalid) return false;
+    net::Connected(socket_);
+    receiveTimeoutMs_ = 0;
+    return true;
 }
 
 StreamPort::IoResult TcpPort::ReadSome(uint8_t* buffer, size_t capacity, int timeoutMs) {
-    if (!WaitFor(POLLIN, timeoutMs)) return {Io::Timeout, 0};
-    for (;;) {
-        const auto n = net::Receive(socket_, buffer, capacity);
-        if (n > 0) return {Io::Done, static_cast<size_t>(n)};
-        if (n == 0) return {Io::Closed, 0};
-        const int error = net::LastError();
-        if (net::Interrupted(error)) continue;
-        if (net::WouldBlock(error)) return {Io::Timeout, 0};
-        return {net::ConnectionLost(error) ? Io::Closed : Io::Failed, 0, error};
-    }
+    const auto n = net::ReceiveWithin(socket_, buffer, capacity, timeoutMs, &receiveTimeoutMs_);
+    if (n > 0) return {Io::Done, static_cast<size_t>(n)};
+    if (n == 0) return {Io::Closed, 0};
+    const int error = net::LastError();
+    // An interrupted wait is not restarted: the request's deadline says how long is left.
+    if (net::WouldBlock(error) || net::Interrupted(error)) return {Io::Timeout, 0};
+    return {net::ConnectionLost(error) ? Io::Closed : Io::Failed, 0, error};
 }
 
 StreamPort::IoResult TcpPort::WriteSome(const uint8_t* data, size_t length, int timeoutMs) {

@@ -31,6 +31,7 @@ private:
     std::string host_;
     int port_;
     net::Socket socket_ = net::kInvalid;
+    int receiveTimeoutMs_ = 0;  // the socket's receive timeout as last set
 };
 
 }  // namespace autocut::ports
