@@ -5,10 +5,10 @@
 // the target is at most 1.2 timeouts. AUTOCUT_BENCH_TIMEOUT_MS sets the
 // timeout (default: the port's own default).
 #include <arpa/inet.h>
+#include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>

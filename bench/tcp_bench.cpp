@@ -5,12 +5,12 @@
 // operation and then the floor's exchanges, each against its own autocut-sim,
 // so that a busy moment of the shared machine falls on both sides alike.
 // The target is at most 1.10 times the floor.
+#include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <benchmark/benchmark.h>
 
 #include <array>
 #include <chrono>

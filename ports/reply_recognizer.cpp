@@ -18,14 +18,15 @@ struct Token {
 struct Grammar {
     const char* header;
     uint8_t headerLength;
-    bool emptyForm;        // a NUL right after the header is a whole reply (no logo set)
-    bool searchOnMismatch; // the decoder takes this reply anywhere, not at the first header only
-    const Token* body;  // ends with its End token
+    bool emptyForm;         // a NUL right after the header is a whole reply (no logo set)
+    bool searchOnMismatch;  // the decoder takes this reply anywhere, not at the first header only
+    const Token* body;      // ends with its End token
 };
 
 constexpr Token kAckBody[] = {{Kind::End}};
 constexpr Token kValueBody[] = {{Kind::Digits}, {Kind::Byte, 0x1F}, {Kind::Digits}, {Kind::End}};
-constexpr Token kTopBody[] = {{Kind::Byte, '2'}, {Kind::Any}, {Kind::Any}, {Kind::Alignment}, {Kind::Digits}, {Kind::End}};
+constexpr Token kTopBody[] = {{Kind::Byte, '2'}, {Kind::Any},    {Kind::Any},
+                              {Kind::Alignment}, {Kind::Digits}, {Kind::End}};
 constexpr Token kBottomBody[] = {{Kind::Byte, '2'}, {Kind::Any}, {Kind::Any}, {Kind::Alignment}, {Kind::End}};
 constexpr Token kExtendedBody[] = {{Kind::Bit}, {Kind::Bit}, {Kind::Bit}, {Kind::Bit}, {Kind::Bit}, {Kind::End}};
 
@@ -85,8 +86,11 @@ size_t ReplyRecognizer::Feed(const uint8_t* data, size_t length) {
 
 void ReplyRecognizer::Step(uint8_t byte) {
     if (form_ == Form::None) return;
-    if (state_ == State::Searching) MatchHeader(byte);
-    else if (state_ == State::Inside) MatchBody(byte);
+    if (state_ == State::Searching) {
+        MatchHeader(byte);
+    } else if (state_ == State::Inside) {
+        MatchBody(byte);
+    }
 }
 
 void ReplyRecognizer::MatchHeader(uint8_t byte) {

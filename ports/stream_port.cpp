@@ -23,8 +23,8 @@ PortStatus StreamPort::TakePending() {
 }
 
 PortStatus StreamPort::Broken(const IoResult& io, const char* during, bool mayApply) {
-    lastError_ = (io.error != 0 ? ErrorText(io.error) : std::string("connection closed by the printer")) + " (" +
-                 during + ")";
+    lastError_ =
+        (io.error != 0 ? ErrorText(io.error) : std::string("connection closed by the printer")) + " (" + during + ")";
     if (mayApply) lastError_ += "; the printer may still apply this command";
     Disconnect();
     return io.status == Io::Closed ? PORT_ERR_CLOSED : PORT_ERR_IO;

@@ -95,13 +95,13 @@ private:
     uint8_t inbox_[256];
     size_t inboxStart_ = 0;
     size_t inboxEnd_ = 0;
-    size_t commandTaken_ = 0;  // bytes of the command being written that the line took
-    bool midCommand_ = false;  // the last Write left part of its command to a next one
-    bool silent_ = false;      // a request drew no byte within the timeout
-    bool unreachable_ = false; // a connection could not be made
-    bool answered_ = false;    // the current request has been accounted for (a byte, or its silence)
-    int silentWaitMs_ = 0;     // how long the request that found the printer silent waited
-    int probesMissed_ = 0;     // later requests that went unanswered within the probe
+    size_t commandTaken_ = 0;   // bytes of the command being written that the line took
+    bool midCommand_ = false;   // the last Write left part of its command to a next one
+    bool silent_ = false;       // a request drew no byte within the timeout
+    bool unreachable_ = false;  // a connection could not be made
+    bool answered_ = false;     // the current request has been accounted for (a byte, or its silence)
+    int silentWaitMs_ = 0;      // how long the request that found the printer silent waited
+    int probesMissed_ = 0;      // later requests that went unanswered within the probe
     PortStatus pending_ = PORT_OK;
     std::string lastError_;
 };

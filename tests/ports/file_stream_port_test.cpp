@@ -1,8 +1,10 @@
 // usb: and serial: open character devices only: any other file is refused
 // before a byte is written to it.
+#include "file_stream_port.h"
+
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -10,7 +12,6 @@
 #include <memory>
 #include <string>
 
-#include "file_stream_port.h"
 #include "serial_port.h"
 
 namespace {

@@ -1,17 +1,18 @@
 // Where each reply ends, fed as a line delivers it: in two pieces split at
 // every byte, and with key codes of 00 inside the logo replies.
+#include "reply_recognizer.h"
+
 #include <gtest/gtest.h>
 
 #include "reply_cases.h"
-#include "reply_recognizer.h"
 
 namespace {
 
 using autocut::ports::ReplyRecognizer;
 using autocut_test::B;
 using autocut_test::Bytes;
-using autocut_test::ReplyCase;
 using autocut_test::kReplyCases;
+using autocut_test::ReplyCase;
 using autocut_test::Text;
 using Form = ReplyRecognizer::Form;
 using State = ReplyRecognizer::State;
@@ -86,21 +87,15 @@ TEST(ReplyRecognizer, BytesThatFitNoFormAreLeftToTheQuietRule) {
         {"refusal of setting mode", Form::Acknowledgement, B({0x15, 0x00}), State::Searching},
         {"the other logo's reply", Form::TopLogo, wire::kBottomEmpty, State::Searching},
         {"noise", Form::Extended, wire::Cat({Text("7H2"), B({0x00}), Text("7H2")}), State::Searching},
-        {"value without its digits", Form::CustomValue, B({0x37, 0x27, 0x1F, 0x33, 0x00}),
-         State::Unrecognised},
-        {"value without its separator", Form::CustomValue, wire::Cat({Text("7'100"), B({0x00})}),
-         State::Unrecognised},
+        {"value without its digits", Form::CustomValue, B({0x37, 0x27, 0x1F, 0x33, 0x00}), State::Unrecognised},
+        {"value without its separator", Form::CustomValue, wire::Cat({Text("7'100"), B({0x00})}), State::Unrecognised},
         {"top, alignment 3", Form::TopLogo, wire::TopReply(0x00, 0x41, '3', "1"), State::Unrecognised},
-        {"top, no line count", Form::TopLogo, wire::Cat({Text("7H202AB1"), B({0x00})}),
-         State::Unrecognised},
+        {"top, no line count", Form::TopLogo, wire::Cat({Text("7H202AB1"), B({0x00})}), State::Unrecognised},
         {"top, not 2 after the header", Form::TopLogo, Text("7H20x"), State::Unrecognised},
-        {"bottom, a line count", Form::BottomLogo, wire::Cat({Text("7H212AB15"), B({0x00})}),
-         State::Unrecognised},
+        {"bottom, a line count", Form::BottomLogo, wire::Cat({Text("7H212AB15"), B({0x00})}), State::Unrecognised},
         {"extended, a 2 among the items", Form::Extended, wire::ExtendedReply("10201"), State::Unrecognised},
-        {"extended, no empty form", Form::Extended, wire::Cat({Text("7H222"), B({0x00})}),
-         State::Unrecognised},
-        {"top, cut short", Form::TopLogo, wire::Cat({Text("7H202"), B({0x00, 0x41})}),
-         State::Inside},
+        {"extended, no empty form", Form::Extended, wire::Cat({Text("7H222"), B({0x00})}), State::Unrecognised},
+        {"top, cut short", Form::TopLogo, wire::Cat({Text("7H202"), B({0x00, 0x41})}), State::Inside},
     };
     for (const auto& c : cases) {
         ReplyRecognizer r;

@@ -1,6 +1,8 @@
 // The stream port's timing, on a fake line whose clock is the test's: every
 // wait the port asks for is recorded, and time moves only by those waits
 // and by the arrival of scripted bytes, so each assertion is exact.
+#include "stream_port.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include <vector>
 
 #include "reply_cases.h"
-#include "stream_port.h"
 
 namespace {
 
@@ -20,8 +21,8 @@ using autocut::ports::PortOptions;
 using autocut::ports::StreamPort;
 using autocut_test::B;
 using autocut_test::Bytes;
-using autocut_test::ReplyCase;
 using autocut_test::kReplyCases;
+using autocut_test::ReplyCase;
 using autocut_test::Text;
 namespace wire = autocut_test::wire;
 

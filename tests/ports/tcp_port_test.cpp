@@ -1,10 +1,12 @@
 // The TCP port against peers on loopback: scripted ones, a printer that never
 // answers, a slow link, and autocut-sim handing out replies a byte at a time.
+#include "tcp_port.h"
+
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
@@ -16,7 +18,6 @@
 #include "library_api.h"
 #include "paced_printer.h"
 #include "printer_replies.h"
-#include "tcp_port.h"
 
 namespace {
 
@@ -101,7 +102,8 @@ void SetAndReadBackTopWithKeyCode00(int tcpPort, int reads) {
     EXPECT_EQ(api.SetPaperCutPrintLogoSetting(engine, &setting), RESULT_OK) << port.LastError();
     for (int i = 0; i < reads; ++i) {
         LogoSettingValue top{};
-        ASSERT_EQ(api.GetAutoCutTopLogoSettingValue(engine, &top), RESULT_OK) << "read " << i << ": " << port.LastError();
+        ASSERT_EQ(api.GetAutoCutTopLogoSettingValue(engine, &top), RESULT_OK)
+            << "read " << i << ": " << port.LastError();
         EXPECT_EQ(top.keyCode1, 0x00);
         EXPECT_EQ(top.keyCode2, 0x41);
         EXPECT_EQ(top.alignment, 1);
