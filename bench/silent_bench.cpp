@@ -4,48 +4,16 @@
 // timeout and then a short probe for each of show's other three requests;
 // the target is at most 1.2 timeouts. AUTOCUT_BENCH_TIMEOUT_MS sets the
 // timeout (default: the port's own default).
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 
 #include "dead_printer.h"
+#include "full_listener.h"
 #include "tcp_port.h"
 
 namespace {
-
-// A listener that never accepts, its queue taken by one client: connecting
-// to it times out.
-class FullListener {
-public:
-    FullListener() {
-        listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listen_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(listen_, 0);
-        socklen_t size = sizeof address;
-        ::getsockname(listen_, reinterpret_cast<sockaddr*>(&address), &size);
-        port_ = ntohs(address.sin_port);
-        filler_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        ::connect(filler_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    }
-    ~FullListener() {
-        ::close(filler_);
-        ::close(listen_);
-    }
-    int Port() const { return port_; }
-
-private:
-    int listen_ = -1;
-    int filler_ = -1;
-    int port_ = 0;
-};
 
 template <typename Printer>
 void SilentShow(benchmark::State& state, ResultCode expected) {
@@ -77,7 +45,7 @@ int main(int argc, char** argv) {
         ->UseRealTime()
         ->Unit(benchmark::kSecond)
         ->Iterations(1);
-    benchmark::RegisterBenchmark("SilentShow/cannot-connect", SilentShow<FullListener>, ERR_PORT_60)
+    benchmark::RegisterBenchmark("SilentShow/cannot-connect", SilentShow<autocut_test::FullListener>, ERR_PORT_60)
         ->UseRealTime()
         ->Unit(benchmark::kSecond)
         ->Iterations(1);

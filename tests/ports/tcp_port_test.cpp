@@ -15,6 +15,7 @@
 
 #include "child_process.h"
 #include "dead_printer.h"
+#include "full_listener.h"
 #include "library_api.h"
 #include "paced_printer.h"
 #include "printer_replies.h"
@@ -202,30 +203,17 @@ TEST(TcpPort, ConnectionFailuresAreStatuses) {
 }
 
 TEST(TcpPort, AFullListenQueueTimesOutOnceThenIsRetriedBriefly) {
-    // A listener that is never accepted from, its queue taken by one client.
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(listener, 0), 0);
-    socklen_t size = sizeof address;
-    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
-    const int filler = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_EQ(::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-
+    autocut_test::FullListener listener;
+    ASSERT_TRUE(listener.Ready());
     constexpr int kTimeout = 300;
     const int probe = StreamPort::ProbeMs(kTimeout);
-    const int number = ntohs(address.sin_port);
-    ClockedTcpPort port("127.0.0.1", number, Options(kTimeout));
+    ClockedTcpPort port("127.0.0.1", listener.Port(), Options(kTimeout));
     EXPECT_EQ(port.QueryState(), PORT_ERR_OPEN);
-    EXPECT_EQ(port.LastError(), "timed out after 300 ms connecting to tcp://127.0.0.1:" + std::to_string(number));
+    EXPECT_EQ(port.LastError(), "timed out after 300 ms connecting to tcp://127.0.0.1:" + std::to_string(listener.Port()));
     EXPECT_EQ(port.QueryState(), PORT_ERR_OPEN);
     EXPECT_EQ(port.connects, (std::vector<int>{kTimeout, probe}));
     EXPECT_EQ(port.LastError().rfind("timed out after " + std::to_string(probe) + " ms connecting to", 0), 0u)
         << port.LastError();
-    ::close(filler);
-    ::close(listener);
 }
 
 TEST(TcpPort, AResetConnectionIsNamedAsOne) {
