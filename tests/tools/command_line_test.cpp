@@ -134,7 +134,7 @@ TEST(CommandLine, RefusesWithAReasonAndTheUsage) {
         {{"--port", kPort, "set-logo"}, "set-logo needs --top, --bottom, their -align or -lines, or an --extNN"},
         {{"--port", kPort, "set-logo", "--top", "none", "--top-align", "1"}, "--top-align cannot go with --top none"},
         {{"--port", kPort, "set-logo", "--top", "none", "--top-lines", "1"}, "--top-lines cannot go with --top none"},
-        {{"--port", kPort, "apply", "/nonexistent/desired.json"}, "cannot read /nonexistent/desired.json"},
+        {{"--port", kPort, "apply", "nonexistent-dir/desired.json"}, "cannot read nonexistent-dir/desired.json"},
         {{"--port", kPort, "apply"}, "FILE is required"},
         {{"--port", kPort, "--port", "tcp://192.0.2.2", "get", "-o", "x.json"}, "get -o writes one printer's document"},
         {{"--port", kPort, "diff", "--dry-run", "x.json"}, "--dry-run"},
