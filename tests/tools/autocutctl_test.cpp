@@ -584,7 +584,8 @@ TEST(Autocutctl, FleetInTheOrderOfTheInputWithASummary) {
              document.path});
     EXPECT_EQ(r.code, 1) << r.err;
     EXPECT_EQ(r.out, configured.Port() + ": no differences\n" + different.Port() + ": no differences\n" + deadPort +
-                         ": failed: the printer sent nothing back (ERR_NO_RESPONSE, -64)\n"
+                         ": failed: the printer sent nothing back (the printer did not answer: no byte within 300 ms, nor within "
+                         "100 ms on each of the 3 requests after it) (ERR_NO_RESPONSE, -64)\n"
                          "3 printers: 2 same, 0 differ, 1 failed\n");
 
     r = Ctl({"--port", configured.Port(), "--port", different.Port(), "--json", "diff", document.path});
