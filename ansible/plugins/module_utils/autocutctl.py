@@ -61,8 +61,10 @@ class Autocutctl(object):
             self.module.fail_json(msg=first_paragraph(err or out) or 'autocutctl refused its arguments',
                                   rc=rc, stderr=err, changed=False)
         if rc not in expected + (EXIT_PRINTER_FAILED, EXIT_INTERRUPTED):
-            self.module.fail_json(msg='autocutctl ended with exit code %d: %s' % (rc, first_paragraph(err)),
-                                  rc=rc, stdout=out, stderr=err, changed=False)
+            reason = 'autocutctl ended with exit code %d' % rc
+            if err.strip():
+                reason += ': ' + first_paragraph(err)
+            self.module.fail_json(msg=reason, rc=rc, stdout=out, stderr=err, changed=False)
         return rc, self._printer_line(rc, out)
 
     def _printer_line(self, rc, out):
@@ -89,7 +91,7 @@ class Autocutctl(object):
     def fail_printer(self, rc, line, changes=None, **extra):
         """Fails the task with the tool's message and the printer's result
         code, and with what was already changed, so that nothing is lost."""
-        message = line.get('message') or first_paragraph(self.stderr) or 'failed'
+        message = line.get('message') or first_paragraph(self.stderr) or 'autocutctl exited with %d' % rc
         msg = '%s: %s' % (self.port, message)
         if line.get('result') is not None:
             msg += ' (%s, %s)' % (line.get('result'), line.get('code'))

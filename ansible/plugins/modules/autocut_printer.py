@@ -28,16 +28,9 @@ description:
 version_added: 1.0.0
 author:
   - autocut developers !UNKNOWN
-requirements:
-  - autocutctl on the managed host
+extends_documentation_fragment:
+  - autocut.printer.autocutctl
 options:
-  port:
-    description:
-      - The address of the printer, in any form autocutctl accepts, for
-        example C(tcp://192.0.2.10:9100), C(serial:/dev/ttyUSB0?baud=115200)
-        or C(usb:/dev/usb/lp0).
-    type: str
-    required: true
   config:
     description:
       - The configuration document, as a dictionary (see the configuration
@@ -54,17 +47,6 @@ options:
       - To use a file on the controller, pass it as I(config) with
         C(lookup('file', ...) | from_json).
     type: path
-  timeout:
-    description:
-      - Milliseconds to wait for each reply of the printer, from 1 to 600000.
-        autocutctl's own default (3000) when not given.
-    type: int
-  autocutctl:
-    description:
-      - The autocutctl program, as a name looked up on the managed host's C(PATH)
-        or a path to it.
-    type: path
-    default: autocutctl
   state:
     description:
       - C(present) puts the printer in the state of the document.

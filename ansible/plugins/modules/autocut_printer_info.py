@@ -19,27 +19,9 @@ description:
 version_added: 1.0.0
 author:
   - autocut developers !UNKNOWN
-requirements:
-  - autocutctl on the managed host
-options:
-  port:
-    description:
-      - The address of the printer, in any form autocutctl accepts, for
-        example C(tcp://192.0.2.10:9100), C(serial:/dev/ttyUSB0?baud=115200)
-        or C(usb:/dev/usb/lp0).
-    type: str
-    required: true
-  timeout:
-    description:
-      - Milliseconds to wait for each reply of the printer, from 1 to 600000.
-        autocutctl's own default (3000) when not given.
-    type: int
-  autocutctl:
-    description:
-      - The autocutctl program, as a name looked up on the managed host's C(PATH)
-        or a path to it.
-    type: path
-    default: autocutctl
+extends_documentation_fragment:
+  - autocut.printer.autocutctl
+options: {}
 notes:
   - Supports check mode; it reads in check mode too.
 seealso:
