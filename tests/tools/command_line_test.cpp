@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 namespace {
 
 using autocut::tools::CommandLine;
@@ -18,50 +21,88 @@ CommandLine Parse(std::vector<const char*> args) {
 const char* const kPort = "tcp://192.0.2.1";
 
 TEST(CommandLine, TurnsArgumentsIntoTheOperation) {
-    const LogoSettingValue none{};
+    // The write subcommands are applies of the fields they name, and nothing else.
     const struct {
         std::vector<const char*> args;
         Kind kind;
-        uint16_t value;
-        int32_t selector;
-        uint32_t mask;
-        LogoSettingValue top, bottom;
-        int32_t extended40, extended43;
+        const char* document;  // the desired state, as ToJson prints it
+        bool dryRun;
     } cases[] = {
-        {{"--port", kPort, "show"}, Kind::Show, 0, 0, 0, none, none, 0, 0},
-        {{"top", "--port", kPort}, Kind::Top, 0, 0, 0, none, none, 0, 0},
-        {{"--port", kPort, "set-cut", "0x102"}, Kind::SetCut, 258, 0, 0, none, none, 0, 0},
-        {{"--port", kPort, "set-cut", "010"}, Kind::SetCut, 10, 0, 0, none, none, 0, 0},
-        {{"--port", kPort, "disable"}, Kind::Disable, 0, 0, 0, none, none, 0, 0},
-        {{"--port", kPort, "clear-logo", "bottom"}, Kind::ClearLogo, 0, 2, 0, none, none, 0, 0},
+        {{"--port", kPort, "show"}, Kind::Show, R"({"schema":1})", false},
+        {{"top", "--port", kPort}, Kind::Top, R"({"schema":1})", false},
+        {{"--port", kPort, "get"}, Kind::Get, R"({"schema":1})", false},
+        {{"--port", kPort, "set-cut", "0x102"}, Kind::Apply, R"({"schema":1,"cutSetting":258})", false},
+        {{"--port", kPort, "set-cut", "010", "--dry-run"}, Kind::Apply, R"({"schema":1,"cutSetting":10})", true},
+        {{"--port", kPort, "disable"}, Kind::Apply, R"({"schema":1,"cutSetting":0})", false},
+        {{"--port", kPort, "clear-logo", "bottom"}, Kind::Apply, R"({"schema":1,"bottom":null})", false},
+        {{"--port", kPort, "clear-logo", "both"}, Kind::Apply, R"({"schema":1,"top":null,"bottom":null})", false},
         {{"--port", kPort, "set-logo", "--top", "AB", "--top-align", "2", "--top-lines", "9", "--bottom", "41,0x42",
           "--bottom-align", "1", "--ext40", "on", "--ext43", "off"},
-         Kind::SetLogo,
-         0,
-         0,
-         SELECT_TOP | SELECT_BOTTOM | SELECT_EXT40 | SELECT_EXT43,
-         LogoSettingValue{'A', 'B', {}, 2, 9, {}},
-         LogoSettingValue{0x41, 0x42, {}, 1, 0, {}},
-         1,
-         0},
-        {{"--port", kPort, "set-logo", "--bottom", "none"}, Kind::SetLogo, 0, 0, SELECT_BOTTOM, none, none, 0, 0},
+         Kind::Apply,
+         R"({"schema":1,"top":{"keyCode1":65,"keyCode2":66,"alignment":2,"lineCount":9},)"
+         R"("bottom":{"keyCode1":65,"keyCode2":66,"alignment":1},"extended40":true,"extended43":false})",
+         false},
+        {{"--port", kPort, "set-logo", "--top-align", "2"}, Kind::Apply, R"({"schema":1,"top":{"alignment":2}})", false},
+        {{"--port", kPort, "set-logo", "--top", "CD"}, Kind::Apply, R"({"schema":1,"top":{"keyCode1":67,"keyCode2":68}})",
+         false},
+        {{"--port", kPort, "set-logo", "--top", "none", "--bottom", "none"}, Kind::Apply,
+         R"({"schema":1,"top":null,"bottom":null})", false},
+        {{"--port", kPort, "set-logo", "--ext41", "on"}, Kind::Apply, R"({"schema":1,"extended41":true})", false},
     };
     for (const auto& c : cases) {
         const CommandLine parsed = Parse(c.args);
-        ASSERT_TRUE(parsed.request) << c.args.back() << ": " << parsed.errors;
+        ASSERT_TRUE(parsed.request) << c.document << ": " << parsed.errors;
         const Operation& o = parsed.request->operation;
-        EXPECT_EQ(o.kind, c.kind) << c.args.back();
-        EXPECT_EQ(o.value, c.value) << c.args.back();
-        EXPECT_EQ(o.selector, c.selector) << c.args.back();
-        EXPECT_EQ(o.logo.selectMask, c.mask) << c.args.back();
-        for (const auto& [got, want] : {std::pair(o.logo.top, c.top), std::pair(o.logo.bottom, c.bottom)}) {
-            EXPECT_EQ(got.keyCode1, want.keyCode1);
-            EXPECT_EQ(got.keyCode2, want.keyCode2);
-            EXPECT_EQ(got.alignment, want.alignment);
-            EXPECT_EQ(got.lineCount, want.lineCount);
-        }
-        EXPECT_EQ(o.logo.extended40, c.extended40);
-        EXPECT_EQ(o.logo.extended43, c.extended43);
+        EXPECT_EQ(o.kind, c.kind) << c.document;
+        EXPECT_EQ(o.document.ToJson().dump(), c.document);
+        EXPECT_EQ(o.dryRun, c.dryRun) << c.document;
+    }
+}
+
+// A document file in the test's temporary folder, removed after.
+struct DocumentFile {
+    explicit DocumentFile(const std::string& text)
+        : path(::testing::TempDir() + "autocut-command-line-" + std::to_string(++count) + ".json") {
+        std::ofstream(path) << text;
+    }
+    ~DocumentFile() { std::remove(path.c_str()); }
+    std::string path;
+    static inline int count = 0;
+};
+
+TEST(CommandLine, ReadsTheDocumentBeforeAnythingIsSent) {
+    const DocumentFile partial(R"({"schema": 1, "top": {"alignment": 1}})");
+    for (const char* command : {"diff", "apply"}) {
+        const CommandLine parsed = Parse({"--port", kPort, command, partial.path.c_str()});
+        ASSERT_TRUE(parsed.request) << parsed.errors;
+        EXPECT_EQ(parsed.request->operation.kind, std::string(command) == "diff" ? Kind::Diff : Kind::Apply);
+        EXPECT_EQ(parsed.request->operation.document.ToJson().dump(), R"({"schema":1,"top":{"alignment":1}})");
+    }
+    const DocumentFile shown(R"({"port": "tcp://p", "result": "RESULT_OK", "configuration": {"schema": 1,
+                               "cutSetting": 5}})");
+    const CommandLine parsed = Parse({"--port", kPort, "apply", "--dry-run", shown.path.c_str()});
+    ASSERT_TRUE(parsed.request) << parsed.errors;
+    EXPECT_TRUE(parsed.request->operation.dryRun);
+    EXPECT_EQ(parsed.request->operation.document.ToJson().dump(), R"({"schema":1,"cutSetting":5})")
+        << "a line of show --json or get --json applies as it stands";
+
+    const struct {
+        std::string text;
+        const char* reason;
+    } refused[] = {
+        {"{\"schema\": 1, \"top\": {\"alignment\": 3}}", "top.alignment: must be an integer from 0 to 2, not 3"},
+        {"{\"schema\": 1, \"bottom\": {\"keyCode1\": 1, \"keyCode2\": 2, \"lineCount\": 4}}", "bottom.lineCount"},
+        {"{\"schema\": 2}", "schema: must be 1"},
+        {"not json", "not JSON"},
+        {std::string((1 << 20) + 1, ' '), "larger than 1 MiB"},
+    };
+    for (const auto& c : refused) {
+        const DocumentFile bad(c.text);
+        const CommandLine parsed = Parse({"--port", kPort, "apply", bad.path.c_str()});
+        EXPECT_FALSE(parsed.request) << c.reason;
+        EXPECT_EQ(parsed.exitCode, autocut::tools::kExitBadArguments) << c.reason;
+        EXPECT_NE(parsed.errors.find(bad.path + ": "), std::string::npos) << "the file is named: " << parsed.errors;
+        EXPECT_NE(parsed.errors.find(c.reason), std::string::npos) << parsed.errors;
     }
 }
 
@@ -90,7 +131,13 @@ TEST(CommandLine, RefusesWithAReasonAndTheUsage) {
     } cases[] = {
         {{"--port", kPort, "set-cut", "65536"}, "VALUE must be a number from 0 to 65535, not \"65536\""},
         {{"--port", kPort, "set-cut", "-1"}, "not \"-1\""},
-        {{"--port", kPort, "set-logo"}, "set-logo needs --top, --bottom or an --extNN option"},
+        {{"--port", kPort, "set-logo"}, "set-logo needs --top, --bottom, their -align or -lines, or an --extNN"},
+        {{"--port", kPort, "set-logo", "--top", "none", "--top-align", "1"}, "--top-align cannot go with --top none"},
+        {{"--port", kPort, "set-logo", "--top", "none", "--top-lines", "1"}, "--top-lines cannot go with --top none"},
+        {{"--port", kPort, "apply", "nonexistent-dir/desired.json"}, "cannot read nonexistent-dir/desired.json"},
+        {{"--port", kPort, "apply"}, "FILE is required"},
+        {{"--port", kPort, "--port", "tcp://192.0.2.2", "get", "-o", "x.json"}, "get -o writes one printer's document"},
+        {{"--port", kPort, "diff", "--dry-run", "x.json"}, "--dry-run"},
         {{"--port", kPort, "set-logo", "--top", "ABC"}, "--top: key codes are"},
         {{"--port", kPort, "set-logo", "--bottom", "00,00"}, "--bottom: key codes 00,00 mean none"},
         {{"--port", kPort, "set-logo", "--top", "AB", "--top-align", "3"}, "--top-align must be a number from 0 to 2"},

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # autocutctl.exe under Wine, loading autocut.dll, against the native
-# autocut-sim on loopback: every subcommand over TCP.
+# autocut-sim on loopback: every subcommand over TCP, and a document written
+# by get read back by diff and apply.
 set -uo pipefail
 sim="$1"
 ctl="$2"
@@ -44,17 +45,27 @@ expect() {
   fi
 }
 
-expect 0 "RESULT_OK" --port "$address" set-cut 513
+expect 0 "changed" --port "$address" set-cut 513
 expect 0 '"value":513' --port "$address" --json show
-expect 0 "RESULT_OK" --port "$address" set-logo --top AB --top-align 1 --top-lines 3 --bottom 41,42 --ext42 on
+expect 0 "changed" --port "$address" set-logo --top AB --top-align 1 --top-lines 3 --bottom 41,42 --ext42 on
 expect 0 '"top":{"alignment":1,"keyCode1":65,"keyCode2":66,"lineCount":3}' --port "$address" --json top
 expect 0 '"bottom":{"alignment":0,"keyCode1":65,"keyCode2":66,"lineCount":0}' --port "$address" --json bottom
 expect 0 '"extended42":1' --port "$address" --json show
-expect 0 "RESULT_OK" --port "$address" clear-logo top
+expect 0 "unchanged" --port "$address" set-cut 513
+# get, then diff and apply of what it wrote, before and after a change.
+cd "$work"
+expect 0 "" --port "$address" get -o desired.json
+expect 0 "no differences" --port "$address" diff desired.json
+expect 0 "changed" --port "$address" clear-logo top
 expect 0 '"keyCode1":0' --port "$address" --json top
-expect 0 "RESULT_OK" --port "$address" disable
+expect 3 'top: null' --port "$address" diff desired.json
+expect 0 "top: null" --port "$address" apply desired.json
+expect 0 '"differs":false' --port "$address" --json diff desired.json
+expect 0 "changed" --port "$address" disable
 expect 0 '"value":0' --port "$address" --json show
 expect 2 "Usage" --port "$address" set-cut 70000
+echo '{"schema": 2}' > bad.json
+expect 2 "bad.json: schema: must be 1" --port "$address" apply bad.json
 expect 1 "ERR_PORT_60 (-60)" --port "tcp://127.0.0.1:1" show
 
 echo "$passed passed, $failed failed"

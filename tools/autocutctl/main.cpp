@@ -14,6 +14,7 @@
 #include "autocut_library.h"
 #include "command_line.h"
 #include "fleet_runner.h"
+#include "interruption.h"
 #include "outcome_output.h"
 #include "progress_bar.h"
 #include "sim_scheme.h"
@@ -21,6 +22,8 @@
 using autocut::tools::AutocutLibrary;
 using autocut::tools::CommandLine;
 using autocut::tools::FleetRunner;
+using autocut::tools::FleetSummary;
+using autocut::tools::Interruption;
 using autocut::tools::Outcome;
 using autocut::tools::OutcomeWriter;
 using autocut::tools::PrinterJob;
@@ -28,6 +31,7 @@ using autocut::tools::ProgressBar;
 using autocut::tools::Request;
 
 int main(int argc, char** argv) {
+    Interruption::Install();
     autocut::sim::RegisterSimScheme();
     const CommandLine commandLine = autocut::tools::ParseCommandLine(argc, argv);
     if (!commandLine.request) {
@@ -46,15 +50,22 @@ int main(int argc, char** argv) {
 
     const bool several = request.ports.size() > 1;
     const bool showBar = !request.quiet && !several && isatty(fileno(stderr));
-    const OutcomeWriter writer(request.operation, {request.json, request.quiet, several}, stdout, stderr);
+    const OutcomeWriter writer(request.operation, {request.json, request.quiet, several, request.outputPath}, stdout,
+                               stderr);
+    std::atomic<bool>& stop = Interruption::StopFlag();
     auto job = [&](const std::string& port) {
         std::optional<ProgressBar> bar;
         if (showBar) bar.emplace(stderr);
         PrinterJob::Progress progress;
         if (bar) progress = [&bar](int32_t percent) { bar->Update(percent); };
-        return PrinterJob(library, port, request.timeoutMs).Run(request.operation, progress);
+        return PrinterJob(library, port, request.timeoutMs).Run(request.operation, progress, stop);
     };
-    const bool allSucceeded =
-        FleetRunner(request.workers).Run(request.ports, job, [&](const Outcome& o) { writer.Write(o); });
-    return allSucceeded ? autocut::tools::kExitSucceeded : autocut::tools::kExitFailed;
+    FleetSummary summary =
+        FleetRunner(request.workers).Run(request.ports, job, [&](const Outcome& o) { return writer.Write(o); }, stop);
+    if (!writer.WriteSummary(summary)) summary.outputFailed = true;
+    if (summary.outputFailed) {
+        std::fputs("autocutctl: the output could not be written: stopped before the printers not yet begun\n", stderr);
+        if (!Interruption::Signalled()) return autocut::tools::kExitFailed;
+    }
+    return summary.ExitCode();
 }
