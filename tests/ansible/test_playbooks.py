@@ -48,9 +48,9 @@ def whole(document):
 
 
 class VirtualPrinter:
-    def __init__(self, state):
+    def __init__(self, state, *options):
         self.process = subprocess.Popen(  # pylint: disable=consider-using-with
-            [str(BIN / "autocut-sim"), "--listen", "127.0.0.1:0", "--state", str(state)],
+            [str(BIN / "autocut-sim"), "--listen", "127.0.0.1:0", "--state", str(state), *options],
             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         line = self.process.stdout.readline()
         if not line.startswith("listening on "):
@@ -59,8 +59,9 @@ class VirtualPrinter:
         self.port = "tcp://" + line[len("listening on "):].strip()
 
     def stop(self):
+        """Stops the printer and returns its log."""
         self.process.terminate()
-        self.process.communicate()
+        return self.process.communicate()[1]
 
 
 def autocutctl(*arguments):
@@ -215,12 +216,11 @@ def test_a_dead_printer_fails_alone(playbook, fleet, playbook_file):
     assert run.returncode == 2  # a host failed
     assert run.failed() == {"pos1": 0, "pos2": 0, "pos3": 0, "dead": 1}
     dead = run.result("dead")
-    assert dead["failed"] and not dead["changed"]
+    assert not dead["changed"]
     assert (dead["rc"], dead["result"], dead["code"]) == (1, "ERR_PORT_60", -60)
     assert dead["msg"].startswith(fleet["dead"] + ": ")
     assert dead["msg"].endswith("(ERR_PORT_60, -60)")
     for host in LIVE:
-        assert not run.result(host).get("failed")
         assert read_back(fleet[host]) == whole(DOCUMENT_A if playbook_file == "configure.yml" else {})
 
 
@@ -234,13 +234,43 @@ def test_the_info_module_returns_what_the_printer_holds(playbook, fleet):
     assert run.result("pos1", task=1)["msg"] == "pos1: setting 100 is 3"
 
 
+def commands_of_a_read(tmp_path):
+    """How many commands reading a printer's whole configuration takes: the
+    virtual printer logs one line per command understood."""
+    printer = VirtualPrinter(tmp_path / "probe.json", "--verbose")
+    read_back(printer.port)
+    log = printer.stop()
+    return sum(1 for line in log.splitlines() if not line.startswith("autocut-sim: connection "))
+
+
+@pytest.mark.parametrize("silent_in,changed", [("read", False), ("write", True)])
+def test_a_printer_that_falls_silent_fails_its_task(playbook, tmp_path, silent_in, changed):
+    """Silent in the first read: nothing was written. Silent from the first
+    write on: the printer cannot be read back, what was changed is not known,
+    and the task says that a write may have been made."""
+    reads = commands_of_a_read(tmp_path)
+    printer = VirtualPrinter(tmp_path / "silent.json", "--faults",
+                             f"silent-after={reads - 1 if silent_in == 'read' else reads}")
+    try:
+        run = playbook.run("configure.yml", hosts={"silent": {"autocut_port": printer.port, "autocut_timeout": 300}},
+                           autocut_config=DOCUMENT_A)
+    finally:
+        printer.stop()
+    assert run.failed() == {"silent": 1}
+    result = run.result("silent")
+    assert (result["result"], result["code"], result["changed"]) == ("ERR_NO_RESPONSE", -64, changed)
+    assert ("what was changed is not known" in result["msg"]) == changed
+    assert ("changes" in result) != changed
+
+
 # Arguments refused before anything is sent, a host each, all on one
 # printer: each task fails with the reason, and the printer stays new.
 REFUSALS = {
     "bad-field": ({"autocut_config": dict(DOCUMENT_B, top={"alignment": 3})},
-                  "top.alignment: must be an integer from 0 to 2, not 3"),
-    "no-schema": ({"autocut_config": {"cutSetting": 3}}, "schema"),
-    "string-number": ({"autocut_config": {"schema": 1, "cutSetting": "3"}}, "cutSetting"),
+                  "autocutctl: config: top.alignment: must be an integer from 0 to 2, not 3"),
+    "no-schema": ({"autocut_config": {"cutSetting": 3}}, "autocutctl: config: schema: missing"),
+    "string-number": ({"autocut_config": {"schema": 1, "cutSetting": "3"}},
+                      'cutSetting: must be an integer from 0 to 65535, not "3"'),
     "missing-src": ({"autocut_src": "/nonexistent/receipt.json"}, "/nonexistent/receipt.json"),
     "config-and-src": ({"autocut_config": DOCUMENT_B, "autocut_src": "/etc/hostname"},
                        "mutually exclusive: config|src"),
@@ -270,10 +300,13 @@ PORT = "tcp://127.0.0.1:9"
 INTERRUPTED = {"schema": 1, "port": PORT, "outcome": "interrupted", "result": "OK", "code": 1,
                "changes": [{"field": "cutSetting", "from": 0, "to": 3}], "mayBeInSettingMode": True}
 CHANGED = {"schema": 1, "port": PORT, "outcome": "changed", "result": "OK", "code": 1, "changes": []}
+UNREAD = {"schema": 1, "port": PORT, "outcome": "failed", "result": "ERR_NO_RESPONSE", "code": -64,
+          "message": "the printer sent nothing back", "mayBeInSettingMode": True}
 TOOL_OUTPUTS = {
     "interrupted": (4, [INTERRUPTED], True,
                     "interrupted before the printer reached the desired state; already changed: cutSetting; "
                     "the printer may still be in setting mode"),
+    "unknown-changes": (1, [UNREAD], True, "what was changed is not known: the printer could not be read back"),
     "failure-as-success": (1, [CHANGED], False, PORT + ": autocutctl exited with 1 (OK, 1)"),
     "success-with-failure": (0, [dict(CHANGED, outcome="failed", result="ERR_PORT_60", code=-60, message="refused")],
                              False, PORT + ": refused (ERR_PORT_60, -60)"),

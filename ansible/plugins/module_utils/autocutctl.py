@@ -46,10 +46,11 @@ class Autocutctl(object):
             self.module.fail_json(msg='autocutctl: %s is not an executable file' % tool)
         return tool
 
-    def run(self, arguments, data=None, expected=(EXIT_OK,)):
+    def run(self, arguments, data=None, expected=(EXIT_OK,), data_name='-'):
         """Runs one subcommand with --json and returns (exit code, the
         printer's line). Anything but a well-formed line for this printer
-        and an exit code of `expected` or 1 fails the task."""
+        and an exit code of `expected` or 1 fails the task. `data` goes to
+        standard input; a refusal names it `data_name`, as the user knows it."""
         command = [self.path, '--port', self.port, '--json']
         if self.module.params['timeout'] is not None:
             command += ['--timeout', str(self.module.params['timeout'])]
@@ -58,8 +59,10 @@ class Autocutctl(object):
         self.stderr = err
         if rc == EXIT_BAD_ARGUMENTS:
             # A refused document or argument: nothing was sent to the printer.
-            self.module.fail_json(msg=first_paragraph(err or out) or 'autocutctl refused its arguments',
-                                  rc=rc, stderr=err, changed=False)
+            reason = first_paragraph(err or out) or 'autocutctl refused its arguments'
+            if data is not None and reason.startswith('autocutctl: -: '):
+                reason = 'autocutctl: %s: %s' % (data_name, reason[len('autocutctl: -: '):])
+            self.module.fail_json(msg=reason, rc=rc, stderr=err, changed=False)
         if rc not in expected + (EXIT_PRINTER_FAILED, EXIT_INTERRUPTED):
             reason = 'autocutctl ended with exit code %d' % rc
             if err.strip():
@@ -88,23 +91,29 @@ class Autocutctl(object):
                                   rc=rc, stdout=out, stderr=self.stderr)
         return line
 
-    def fail_printer(self, rc, line, changes=None, **extra):
+    def fail_printer(self, rc, line, changes=(), **extra):
         """Fails the task with the tool's message and the printer's result
-        code, and with what was already changed, so that nothing is lost."""
+        code, and with what was already changed, so that nothing is lost.
+        `changes` is None when a write was begun and what it changed is not
+        known: the task then reports changed, as a write may have been made."""
         message = line.get('message') or first_paragraph(self.stderr) or 'autocutctl exited with %d' % rc
         msg = '%s: %s' % (self.port, message)
         if line.get('result') is not None:
             msg += ' (%s, %s)' % (line.get('result'), line.get('code'))
         if rc == EXIT_INTERRUPTED or line.get('outcome') == 'interrupted':
             msg += '; interrupted before the printer reached the desired state'
-        if changes:
+        if changes is None:
+            msg += '; what was changed is not known: the printer could not be read back'
+        elif changes:
             msg += '; already changed: ' + ', '.join(change['field'] for change in changes)
         if line.get('unmet'):
             msg += '; still not as desired: ' + ', '.join(str(field) for field in line['unmet'])
         if line.get('mayBeInSettingMode'):
             msg += '; the printer may still be in setting mode'
+        if changes is not None:
+            extra['changes'] = list(changes)
         self.module.fail_json(msg=msg, rc=rc, result=line.get('result'), code=line.get('code'),
-                              changed=bool(changes), changes=changes or [], stderr=self.stderr, **extra)
+                              changed=changes is None or bool(changes), stderr=self.stderr, **extra)
 
 
 def printer_failed(rc, line):

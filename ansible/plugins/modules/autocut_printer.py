@@ -57,7 +57,8 @@ notes:
   - Supports check mode and diff mode.
   - C(changed) means a write was made to the printer. A task that fails after
     some writes were made reports C(changed) too, with the fields already
-    changed in I(changes).
+    changed in I(changes); so does one that fails during a write and then
+    cannot read the printer back, as what was changed is not known.
 seealso:
   - module: autocut.printer.autocut_printer_info
 '''
@@ -104,7 +105,8 @@ changes:
       after. In check mode, the values the printer holds and those it would
       get; otherwise what was written, as read back.
     - On failure, the fields that were already changed.
-  returned: always
+  returned: always, but for a failure after which the printer could not be read back
+    (what was changed is not known then, and the task reports C(changed))
   type: list
   elements: dict
   sample: [{field: top.alignment, before: 0, after: 1}, {field: cutSetting, before: 0, after: 258}]
@@ -185,7 +187,7 @@ def main():
 
     if module.check_mode:
         # diff plans and reads only: nothing is written in check mode.
-        rc, line = tool.run(['diff', document], data=data, expected=(EXIT_OK, EXIT_DIFFERS))
+        rc, line = tool.run(['diff', document], data=data, expected=(EXIT_OK, EXIT_DIFFERS), data_name='config')
         changes = field_changes(line.get('changes'), 'current', 'desired')
         if printer_failed(rc, line):
             tool.fail_printer(rc, line)
@@ -195,14 +197,16 @@ def main():
         result = dict(changed=bool(line.get('differs')), port=tool.port, changes=changes,
                       plan=line.get('plan', []), result=line.get('result'), code=line.get('code'))
     else:
-        rc, line = tool.run(['apply', document], data=data)
-        changes = field_changes(line.get('changes'), 'from', 'to')
+        rc, line = tool.run(['apply', document], data=data, data_name='config')
+        # A failed apply leaves changes out when it could not read back.
+        changes = None if line.get('changes') is None else field_changes(line['changes'], 'from', 'to')
         if printer_failed(rc, line):
             tool.fail_printer(rc, line, changes, configuration=line.get('configuration'),
                               may_be_in_setting_mode=bool(line.get('mayBeInSettingMode')))
-        if line.get('outcome') not in ('changed', 'unchanged'):
-            module.fail_json(msg='%s: autocutctl reported the outcome %r' % (tool.port, line.get('outcome')),
-                             rc=rc, changed=bool(changes), changes=changes)
+        if line.get('outcome') not in ('changed', 'unchanged') or changes is None:
+            module.fail_json(msg='%s: autocutctl reported the outcome %r%s' % (
+                tool.port, line.get('outcome'), ' without its changes' if changes is None else ''),
+                rc=rc, changed=changes is None or bool(changes), changes=changes)
         result = dict(changed=line['outcome'] == 'changed', port=tool.port, changes=changes,
                       configuration=line.get('configuration'), result=line.get('result'), code=line.get('code'))
     if module._diff:
