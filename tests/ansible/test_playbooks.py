@@ -295,7 +295,8 @@ def test_refused_arguments_change_nothing(playbook, fleet):
 
 
 # What autocutctl prints is checked, never taken on trust: a stand-in for the
-# tool prints each line and exit code, a host each, and every task fails.
+# tool prints each line and exit code, a host each, and every task fails;
+# output that apply leaves unreadable may hide a write, so it counts as changed.
 PORT = "tcp://127.0.0.1:9"
 INTERRUPTED = {"schema": 1, "port": PORT, "outcome": "interrupted", "result": "OK", "code": 1,
                "changes": [{"field": "cutSetting", "from": 0, "to": 3}], "mayBeInSettingMode": True}
@@ -310,10 +311,10 @@ TOOL_OUTPUTS = {
     "failure-as-success": (1, [CHANGED], False, PORT + ": autocutctl exited with 1 (OK, 1)"),
     "success-with-failure": (0, [dict(CHANGED, outcome="failed", result="ERR_PORT_60", code=-60, message="refused")],
                              False, PORT + ": refused (ERR_PORT_60, -60)"),
-    "not-json": (0, ["changed"], False, "autocutctl printed a line that is not JSON: changed"),
-    "other-schema": (0, [dict(CHANGED, schema=2)], False, "autocutctl printed JSON of schema 2"),
-    "no-outcome": (0, [{"summary": {"printers": 1}}], False, "autocutctl printed 0 outcomes"),
-    "crashed": (139, [], False, "autocutctl ended with exit code 139"),
+    "not-json": (0, ["changed"], True, "autocutctl printed a line that is not JSON: changed"),
+    "other-schema": (0, [dict(CHANGED, schema=2)], True, "autocutctl printed JSON of schema 2"),
+    "no-outcome": (0, [{"summary": {"printers": 1}}], True, "autocutctl printed 0 outcomes"),
+    "crashed": (139, [], True, "autocutctl ended with exit code 139; what was changed is not known"),
 }
 
 

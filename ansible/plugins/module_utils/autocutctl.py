@@ -46,11 +46,14 @@ class Autocutctl(object):
             self.module.fail_json(msg='autocutctl: %s is not an executable file' % tool)
         return tool
 
-    def run(self, arguments, data=None, expected=(EXIT_OK,), data_name='-'):
+    def run(self, arguments, data=None, expected=(EXIT_OK,), data_name='-', writes=False):
         """Runs one subcommand with --json and returns (exit code, the
         printer's line). Anything but a well-formed line for this printer
         and an exit code of `expected` or 1 fails the task. `data` goes to
-        standard input; a refusal names it `data_name`, as the user knows it."""
+        standard input; a refusal names it `data_name`, as the user knows it.
+        `writes`: the subcommand may write, so output that cannot be read
+        leaves what was changed unknown."""
+        self.writes = writes
         command = [self.path, '--port', self.port, '--json']
         if self.module.params['timeout'] is not None:
             command += ['--timeout', str(self.module.params['timeout'])]
@@ -67,8 +70,13 @@ class Autocutctl(object):
             reason = 'autocutctl ended with exit code %d' % rc
             if err.strip():
                 reason += ': ' + first_paragraph(err)
-            self.module.fail_json(msg=reason, rc=rc, stdout=out, stderr=err, changed=False)
+            self._fail_output(reason, rc, out)
         return rc, self._printer_line(rc, out)
+
+    def _fail_output(self, reason, rc, out):
+        if self.writes:
+            reason += '; what was changed is not known'
+        self.module.fail_json(msg=reason, rc=rc, stdout=out, stderr=self.stderr, changed=self.writes)
 
     def _printer_line(self, rc, out):
         lines = []
@@ -78,17 +86,14 @@ class Autocutctl(object):
             try:
                 lines.append(json.loads(text))
             except ValueError:
-                self.module.fail_json(msg='autocutctl printed a line that is not JSON: %s' % text,
-                                      rc=rc, stdout=out, stderr=self.stderr)
+                self._fail_output('autocutctl printed a line that is not JSON: %s' % text, rc, out)
         printers = [line for line in lines if isinstance(line, dict) and 'summary' not in line]
         if len(printers) != 1:
-            self.module.fail_json(msg='autocutctl printed %d outcomes for %s, not one' % (len(printers), self.port),
-                                  rc=rc, stdout=out, stderr=self.stderr)
+            self._fail_output('autocutctl printed %d outcomes for %s, not one' % (len(printers), self.port), rc, out)
         line = printers[0]
         if line.get('schema') != JSON_SCHEMA:
-            self.module.fail_json(msg='autocutctl printed JSON of schema %r; this collection reads schema %d'
-                                      % (line.get('schema'), JSON_SCHEMA),
-                                  rc=rc, stdout=out, stderr=self.stderr)
+            self._fail_output('autocutctl printed JSON of schema %r; this collection reads schema %d'
+                              % (line.get('schema'), JSON_SCHEMA), rc, out)
         return line
 
     def fail_printer(self, rc, line, changes=(), **extra):

@@ -58,7 +58,8 @@ notes:
   - C(changed) means a write was made to the printer. A task that fails after
     some writes were made reports C(changed) too, with the fields already
     changed in I(changes); so does one that fails during a write and then
-    cannot read the printer back, as what was changed is not known.
+    cannot read the printer back, or whose autocutctl apply ends without an
+    outcome that can be read, as what was changed is not known then.
 seealso:
   - module: autocut.printer.autocut_printer_info
 '''
@@ -197,7 +198,7 @@ def main():
         result = dict(changed=bool(line.get('differs')), port=tool.port, changes=changes,
                       plan=line.get('plan', []), result=line.get('result'), code=line.get('code'))
     else:
-        rc, line = tool.run(['apply', document], data=data, data_name='config')
+        rc, line = tool.run(['apply', document], data=data, data_name='config', writes=True)
         # A failed apply leaves changes out when it could not read back.
         changes = None if line.get('changes') is None else field_changes(line['changes'], 'from', 'to')
         if printer_failed(rc, line):
