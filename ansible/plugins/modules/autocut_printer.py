@@ -208,7 +208,7 @@ def main():
             module.fail_json(msg='%s: autocutctl reported the outcome %r%s' % (
                 tool.port, line.get('outcome'), ' without its changes' if changes is None else ''),
                 rc=rc, changed=changes is None or bool(changes), changes=changes)
-        result = dict(changed=line['outcome'] == 'changed', port=tool.port, changes=changes,
+        result = dict(changed=line['outcome'] == 'changed' or bool(changes), port=tool.port, changes=changes,
                       configuration=line.get('configuration'), result=line.get('result'), code=line.get('code'))
     if module._diff:
         result['diff'] = fields_diff(tool.port, changes)
