@@ -395,7 +395,13 @@ TEST(Autocutctl, GetThenApplyCopiesAConfiguration) {
               0);
     ASSERT_EQ(Ctl({"--port", source.address, "set-cut", "258"}).code, 0);
     const std::string copy = TempPath("copy");
-    RunResult r = Ctl({"--port", source.address, "get", "-o", copy});
+    RunResult r = Ctl({"--port", "sim?silent", "--timeout", "100", "get", "-o", copy});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_FALSE(std::ifstream(copy)) << "nothing is written when the read failed";
+    r = Ctl({"--port", source.address, "get", "-o", "/nonexistent-autocut-dir/copy.json"});
+    EXPECT_EQ(r.code, 1) << "a document not written is a failure";
+    EXPECT_NE(r.err.find("cannot write /nonexistent-autocut-dir/copy.json"), std::string::npos) << r.err;
+    r = Ctl({"--port", source.address, "get", "-o", copy});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "") << "the document went to the file";
 

@@ -196,10 +196,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         "set-logo", "change only the logo fields and extended items given; setting 100 and all else stay");
     for (size_t l = 0; l < std::size(kLogoFields); ++l) {
         const std::string name = kLogoFields[l].name;
+        const std::string kept = kLogoFields[l].hasLineCount ? "alignment and line count" : "alignment";
         logos[l].keysOption = setLogo->add_option(
             "--" + name, logos[l].keys,
-            name + " logo key codes: two characters, two hex bytes (20,21), or none; a new logo's alignment and "
-                   "line count stay");
+            name + " logo key codes: two characters, two hex bytes (20,21), or none; new ones keep its " + kept);
         logos[l].alignOption =
             setLogo->add_option("--" + name + "-align", logos[l].align, name + " logo alignment 0, 1 or 2");
         if (kLogoFields[l].hasLineCount) {

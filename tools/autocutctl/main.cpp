@@ -31,7 +31,6 @@ using autocut::tools::ProgressBar;
 using autocut::tools::Request;
 
 int main(int argc, char** argv) {
-    Interruption::Install();
     autocut::sim::RegisterSimScheme();
     const CommandLine commandLine = autocut::tools::ParseCommandLine(argc, argv);
     if (!commandLine.request) {
@@ -40,6 +39,9 @@ int main(int argc, char** argv) {
         return commandLine.exitCode;
     }
     const Request& request = *commandLine.request;
+    // Not before: until a printer is reached, a signal may end the process as it always does
+    // (a document read from a terminal, say).
+    Interruption::Install();
 
     AutocutLibrary library;
     std::string error;
@@ -64,7 +66,10 @@ int main(int argc, char** argv) {
         FleetRunner(request.workers).Run(request.ports, job, [&](const Outcome& o) { return writer.Write(o); }, stop);
     if (!writer.WriteSummary(summary)) summary.outputFailed = true;
     if (summary.outputFailed) {
-        std::fputs("autocutctl: the output could not be written: stopped before the printers not yet begun\n", stderr);
+        // get -o has said why its file was not written.
+        if (request.outputPath.empty()) {
+            std::fputs("autocutctl: the output could not be written: no printer was begun after that\n", stderr);
+        }
         if (!Interruption::Signalled()) return autocut::tools::kExitFailed;
     }
     return summary.ExitCode();
