@@ -13,8 +13,9 @@ set -euo pipefail
 packages=(cmake ninja-build g++ gcc binutils pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
           libcli11-dev python3-jsonschema)
 # the Ansible collection's tests: playbooks driven by pytest, and what
-# ansible-test sanity would otherwise pip-install
-packages+=(ansible-core python3-pytest python3-voluptuous pycodestyle pylint yamllint)
+# ansible-test sanity would otherwise pip-install (into virtual environments, over a
+# git repository)
+packages+=(ansible-core python3-pytest python3-voluptuous pycodestyle pylint yamllint python3-venv git)
 # clang answers where its runtime headers are (fuzzer/FuzzedDataProvider.h)
 packages+=(clang libclang-rt-14-dev)
 if [ "${1:-all}" != native ]; then
