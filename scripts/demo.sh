@@ -5,13 +5,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh native
-cmake --preset native > /dev/null
-cmake --build --preset native --target autocut autocutctl > /dev/null
+scripts/install-deps.sh tools
+cmake --preset tools > /dev/null
+cmake --build --preset tools --target autocut autocutctl > /dev/null
 
-ctl=build/native/bin/autocutctl
-state=build/demo-printer.json
-desired=build/demo-desired.json
+ctl=build/tools/bin/autocutctl
+state=build/tools/demo-printer.json
+desired=build/tools/demo-desired.json
 rm -f "$state" "$desired"
 printer="sim:$state"   # the virtual printer, keeping its settings in $state between runs
 
