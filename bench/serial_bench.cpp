@@ -1,0 +1,144 @@
+// End to end over a serial line: show and set-cut through the serial port
+// against autocut-sim on a pseudo-terminal whose replies it paces at 9600 and
+// 115200 baud, 8N1, against the floor of the bytes that cross the line.
+//
+// A pseudo-terminal carries the host's commands at once: only the printer's
+// replies are paced. So the floor that this line can reach is the bytes
+// received × 10 bits ÷ baud, and that is what `ratio` is taken over (target:
+// at most 1.15). A real line would also take the bytes sent × 10 ÷ baud;
+// `wire_floor_us` is that whole sum, for reference.
+#include <benchmark/benchmark.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "autocut/ports.h"
+#include "child_process.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+ResultCode Show(EngineHandle engine) {
+    AutoCutLogoSetting setting{};
+    setting.selectMask = 0x31F;
+    uint16_t value = 0;
+    return GetAutomaticPaperCutSetting(engine, &setting, &value);
+}
+
+ResultCode SetCut(EngineHandle engine) {
+    const uint16_t value = 3;
+    return SetCloserToAutoCutSetting(engine, &value);
+}
+
+using Operation = ResultCode (*)(EngineHandle);
+
+// An autocut-sim of its own on a pseudo-terminal paced at one rate.
+class PtySim {
+public:
+    explicit PtySim(uint32_t baud) : process_({AUTOCUT_SIM_PATH, "--pty", "--baud", std::to_string(baud)}) {
+        const std::string line = process_.ReadLine(5000);
+        if (line.rfind("pty ", 0) == 0) device_ = line.substr(4);
+    }
+    ~PtySim() {
+        process_.Signal(SIGTERM);
+        process_.Wait(5000);
+    }
+    const std::string& Device() const { return device_; }
+
+private:
+    autocut_test::ChildProcess process_;
+    std::string device_;
+};
+
+std::map<uint32_t, std::unique_ptr<PtySim>> g_sims;
+
+// Passes every call on and counts the bytes that cross the line each way.
+class CountingPort : public PrinterPort {
+public:
+    explicit CountingPort(PrinterPort& inner) : inner_(inner) {}
+    uint64_t sent = 0;
+    uint64_t received = 0;
+
+    PortStatus AUTOCUT_PORT_CALL Read(uint8_t* buffer, uint32_t capacity, uint32_t* count, int32_t arg) override {
+        const PortStatus status = inner_.Read(buffer, capacity, count, arg);
+        received += *count;
+        return status;
+    }
+    PortStatus AUTOCUT_PORT_CALL Write(const uint8_t* data, uint32_t length, uint32_t* count, int32_t arg) override {
+        const PortStatus status = inner_.Write(data, length, count, arg);
+        sent += *count;
+        return status;
+    }
+    PortStatus AUTOCUT_PORT_CALL QueryState() override { return inner_.QueryState(); }
+    PortStatus AUTOCUT_PORT_CALL ClearInput() override { return inner_.ClearInput(); }
+
+private:
+    PrinterPort& inner_;
+};
+
+void OverPty(benchmark::State& state, Operation operation, uint32_t baud) {
+    const PtySim* sim = g_sims[baud].get();
+    if (sim == nullptr || sim->Device().empty()) {
+        state.SkipWithError("autocut-sim did not start");
+        return;
+    }
+    std::string error;
+    auto serial = autocut::ports::OpenPort("serial:" + sim->Device() + "?baud=" + std::to_string(baud), {}, &error);
+    if (!serial) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    CountingPort port(*serial);
+    EngineHandle engine = Initialize(&port);
+    // The line is opened and set up by the first command: not part of what is measured.
+    if (operation(engine) != RESULT_OK) state.SkipWithError("operation failed");
+    port.sent = port.received = 0;
+    Clock::duration spent{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (operation(engine) != RESULT_OK) state.SkipWithError("operation failed");
+        spent += Clock::now() - start;
+    }
+    Finalize(&engine);
+    const double n = static_cast<double>(state.iterations());
+    const double sent = static_cast<double>(port.sent) / n;
+    const double received = static_cast<double>(port.received) / n;
+    const double usPerByte = 10.0 * 1e6 / baud;
+    const double floorUs = received * usPerByte;
+    const double libraryUs = std::chrono::duration<double, std::micro>(spent).count() / n;
+    state.counters["sent"] = sent;
+    state.counters["received"] = received;
+    state.counters["library_us"] = libraryUs;
+    state.counters["floor_us"] = floorUs;
+    state.counters["wire_floor_us"] = (sent + received) * usPerByte;
+    state.counters["ratio"] = libraryUs / floorUs;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const uint32_t rates[] = {9600, 115200};
+    for (uint32_t baud : rates) g_sims[baud] = std::make_unique<PtySim>(baud);
+    const struct {
+        const char* name;
+        Operation operation;
+    } operations[] = {{"show", Show}, {"set-cut", SetCut}};
+    for (uint32_t baud : rates) {
+        for (const auto& o : operations) {
+            const std::string name = std::string("Pty/") + o.name + "/" + std::to_string(baud);
+            benchmark::RegisterBenchmark(name.c_str(), OverPty, o.operation, baud)
+                ->UseRealTime()
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_sims.clear();
+    return 0;
+}
