@@ -6,7 +6,10 @@
 // replies are paced. So the floor that this line can reach is the bytes
 // received × 10 bits ÷ baud, and that is what `ratio` is taken over (target:
 // at most 1.15). A real line would also take the bytes sent × 10 ÷ baud;
-// `wire_floor_us` is that whole sum, for reference.
+// `wire_floor_us` is that whole sum, for reference. Beside the library, in
+// alternating order on the same pty, a raw client makes the same exchanges
+// with nothing but write and read (`raw_us`), to tell what the pty and the
+// printer cost from what the library and its port do.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -24,24 +27,15 @@
 
 #include "autocut/ports.h"
 #include "child_process.h"
+#include "end_to_end_operations.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-ResultCode Show(EngineHandle engine) {
-    AutoCutLogoSetting setting{};
-    setting.selectMask = 0x31F;
-    uint16_t value = 0;
-    return GetAutomaticPaperCutSetting(engine, &setting, &value);
-}
-
-ResultCode SetCut(EngineHandle engine) {
-    const uint16_t value = 3;
-    return SetCloserToAutoCutSetting(engine, &value);
-}
-
-using Operation = ResultCode (*)(EngineHandle);
+using autocut_bench::Operation;
+using autocut_bench::SetCut;
+using autocut_bench::Show;
 
 // An autocut-sim of its own on a pseudo-terminal paced at one rate.
 class PtySim {
