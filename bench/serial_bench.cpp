@@ -117,7 +117,11 @@ bool RawExchanges(int fd, const std::vector<Exchange>& exchanges) {
 int OpenRaw(const std::string& device) {
     const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     termios mode{};
-    if (fd < 0 || ::tcgetattr(fd, &mode) != 0) return -1;
+    if (fd < 0) return -1;
+    if (::tcgetattr(fd, &mode) != 0) {
+        ::close(fd);
+        return -1;
+    }
     ::cfmakeraw(&mode);
     ::tcsetattr(fd, TCSANOW, &mode);
     return fd;
