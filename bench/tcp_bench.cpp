@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "end_to_end_operations.h"
 #include "recording_port.h"
 #include "static_printer_port.h"
 #include "tcp_port.h"
@@ -30,19 +31,9 @@ namespace {
 using autocut_bench::PortCall;
 using Clock = std::chrono::steady_clock;
 
-ResultCode Show(EngineHandle engine) {
-    AutoCutLogoSetting setting{};
-    setting.selectMask = 0x31F;
-    uint16_t value = 0;
-    return GetAutomaticPaperCutSetting(engine, &setting, &value);
-}
-
-ResultCode SetCut(EngineHandle engine) {
-    const uint16_t value = 3;
-    return SetCloserToAutoCutSetting(engine, &value);
-}
-
-using Operation = ResultCode (*)(EngineHandle);
+using autocut_bench::Operation;
+using autocut_bench::SetCut;
+using autocut_bench::Show;
 
 // An autocut-sim of its own, on a free loopback port.
 class Sim {
