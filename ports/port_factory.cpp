@@ -2,6 +2,7 @@
 // through it. The built-in schemes stand in the table from the start; others
 // are added at run time by whoever provides them.
 #include <mutex>
+#include <new>
 #include <vector>
 
 #include "autocut/ports.h"
@@ -106,21 +107,52 @@ bool Checked(const std::string& address, PortScheme* scheme, std::string* error)
     return false;
 }
 
+// Runs one of the functions below so that nothing escapes to the host: an
+// exception (out of memory, or from a scheme's own functions) becomes
+// `failure` with the reason in *error where there is one.
+template <typename Result, typename Body>
+Result Guarded(Result failure, std::string* error, Body body) noexcept {
+    const char* why = nullptr;
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        why = "out of memory";
+    } catch (...) {
+        why = "the port failed unexpectedly";
+    }
+    if (error != nullptr) {
+        try {
+            *error = why;
+        } catch (...) {
+            // Not even the reason fits: the failure itself still says enough.
+        }
+    }
+    return failure;
+}
+
 }  // namespace
 
-bool RegisterPortScheme(const PortScheme& scheme) { return SchemeTable::Instance().Add(scheme); }
+bool RegisterPortScheme(const PortScheme& scheme) {
+    return Guarded(false, nullptr, [&] { return SchemeTable::Instance().Add(scheme); });
+}
 
 bool CheckPortAddress(const std::string& address, std::string* error) {
-    PortScheme scheme{};
-    return Checked(address, &scheme, error);
+    return Guarded(false, error, [&] {
+        PortScheme scheme{};
+        return Checked(address, &scheme, error);
+    });
 }
 
 std::unique_ptr<HostPort> OpenPort(const std::string& address, const PortOptions& options, std::string* error) {
-    PortScheme scheme{};
-    if (!Checked(address, &scheme, error)) return nullptr;
-    return scheme.open(address, options, error);
+    return Guarded(std::unique_ptr<HostPort>(), error, [&] {
+        PortScheme scheme{};
+        if (!Checked(address, &scheme, error)) return std::unique_ptr<HostPort>();
+        return scheme.open(address, options, error);
+    });
 }
 
-std::string PortAddressForms() { return SchemeTable::Instance().Forms(); }
+std::string PortAddressForms() {
+    return Guarded(std::string(), nullptr, [] { return SchemeTable::Instance().Forms(); });
+}
 
 }  // namespace autocut::ports

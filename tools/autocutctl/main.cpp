@@ -11,12 +11,12 @@
 #include <unistd.h>
 #endif
 
+#include "autocut/sim.h"
 #include "autocut_library.h"
 #include "command_line.h"
 #include "fleet_runner.h"
 #include "outcome_output.h"
 #include "progress_bar.h"
-#include "sim_scheme.h"
 
 using autocut::tools::AutocutLibrary;
 using autocut::tools::CommandLine;
