@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <sstream>
 
 #include "autocut/ports.h"
@@ -102,8 +103,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--timeout", request.timeoutMs, "milliseconds to wait for each reply")
         ->check(CLI::Range(1, 600000))
         ->capture_default_str();
-    app.add_option("-j,--jobs", jobs, "printers worked on at once (default: all, at most 16)")
-        ->check(CLI::Range(1u, kMaxJobs));
+    app.add_option("-j,--jobs", jobs, "printers worked on at once, up to all of them (default: all, at most 64)")
+        ->check(CLI::Range(1u, std::numeric_limits<unsigned>::max()));
     app.add_flag("-q,--quiet", request.quiet, "no progress bar, no output for writes that succeed");
 
     std::string valueText;
@@ -190,7 +191,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             std::string why;
             if (!ports::CheckPortAddress(port, &why)) throw UsageError{why};
         }
-        request.workers = std::min<unsigned>(jobs ? jobs : kMaxJobs, static_cast<unsigned>(request.ports.size()));
+        request.workers = std::min<unsigned>(jobs ? jobs : kDefaultJobs, static_cast<unsigned>(request.ports.size()));
     } catch (const CLI::CallForHelp& e) {
         std::ostringstream out, err;
         result.exitCode = app.exit(e, out, err);

@@ -14,6 +14,7 @@
 #include "autocut/sim.h"
 #include "autocut_library.h"
 #include "command_line.h"
+#include "descriptor_limit.h"
 #include "fleet_runner.h"
 #include "outcome_output.h"
 #include "progress_bar.h"
@@ -54,7 +55,10 @@ int main(int argc, char** argv) {
         if (bar) progress = [&bar](int32_t percent) { bar->Update(percent); };
         return PrinterJob(library, port, request.timeoutMs).Run(request.operation, progress);
     };
+    std::string note;
+    const unsigned workers = autocut::tools::DescriptorLimit::Apply(request.workers, &note);
+    if (!note.empty()) std::fprintf(stderr, "autocutctl: %s\n", note.c_str());
     const bool allSucceeded =
-        FleetRunner(request.workers).Run(request.ports, job, [&](const Outcome& o) { writer.Write(o); });
+        FleetRunner(workers).Run(request.ports, job, [&](const Outcome& o) { writer.Write(o); });
     return allSucceeded ? autocut::tools::kExitSucceeded : autocut::tools::kExitFailed;
 }
