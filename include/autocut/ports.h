@@ -16,11 +16,15 @@
 // virtual printer's sim: addresses once autocut/sim.h's RegisterSimScheme
 // has run.
 //
+// The host owns the port: it must outlive the engine (Finalize first), and
+// serves one engine at a time. The functions below may be called from any
+// thread, and never throw: a failure, even for want of memory, is a false or
+// null result with its reason.
+//
 // C++17. Link libautocut-ports: CMake's autocut::ports (shared on Linux,
 // static on Windows) or autocut::ports_static (Linux), pkg-config's
-// autocut-ports. The port objects need nothing of libautocut itself; the
-// host links that for Initialize and the operations. None of these
-// functions throws.
+// autocut-ports. The ports need nothing of libautocut itself; the host links
+// that for Initialize and the operations.
 #ifndef AUTOCUT_PORTS_H
 #define AUTOCUT_PORTS_H
 

@@ -11,11 +11,15 @@ file(REMOVE_RECURSE ${WORK})
 include(${CMAKE_CURRENT_LIST_DIR}/../support/run_checked.cmake)
 
 # The host through find_package(autocut), with its package's version.
-function(consumer_through_cmake name prefix)
+function(consumer_through_cmake name prefix with_ports)
   run(${CMAKE_COMMAND} -S ${SOURCE} -B ${WORK}/${name} -G ${GENERATOR} -DCMAKE_C_COMPILER=${C_COMPILER}
-      -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_PREFIX_PATH=${prefix})
+      -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_PREFIX_PATH=${prefix} -DWITH_PORTS=${with_ports})
   run(${CMAKE_COMMAND} --build ${WORK}/${name})
-  foreach(host consumer consumer-ports consumer-ports_static)
+  set(hosts consumer)
+  if(with_ports)
+    list(APPEND hosts consumer-ports consumer-ports_static)
+  endif()
+  foreach(host IN LISTS hosts)
     run(${WORK}/${name}/${host})
   endforeach()
 endfunction()
@@ -73,12 +77,12 @@ endif()
 separate_arguments(flags UNIX_COMMAND "${flags}")
 run(${CXX_COMPILER} -std=c++17 -Wall -Werror -o ${WORK}/ports-host-pc ${SOURCE}/ports_host.cpp ${flags})
 run(${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${destdir}/usr/${libdir} ${WORK}/ports-host-pc)
-consumer_through_cmake(library-cmake ${destdir}/usr)
+consumer_through_cmake(library-cmake ${destdir}/usr ON)
 
 # This build, tools and all.
 set(prefix ${WORK}/prefix)
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
-consumer_through_cmake(build-cmake ${prefix})
+consumer_through_cmake(build-cmake ${prefix} ${PORTS})
 if(EXISTS ${prefix}/${INSTALL_LIBDIR}/pkgconfig/autocut-sim.pc)
   # The ports host with the virtual printer through autocut-sim.pc (which
   # brings autocut-ports), the tree moved from its configured prefix.
