@@ -2,6 +2,9 @@
 // through it. The built-in schemes stand in the table from the start; others
 // are added at run time by whoever provides them.
 #include <mutex>
+#include <new>
+#include <shared_mutex>
+#include <string_view>
 #include <vector>
 
 #include "autocut/ports.h"
@@ -41,6 +44,11 @@ std::unique_ptr<HostPort> OpenBuiltIn(const std::string& text, const PortOptions
     return nullptr;
 }
 
+struct SchemeFunctions {
+    decltype(PortScheme::check) check;
+    decltype(PortScheme::open) open;
+};
+
 class SchemeTable {
 public:
     static SchemeTable& Instance() {
@@ -52,7 +60,7 @@ public:
         if (scheme.name.empty() || scheme.form.empty() || scheme.check == nullptr || scheme.open == nullptr) {
             return false;
         }
-        std::lock_guard<std::mutex> guard(lock_);
+        std::unique_lock<std::shared_mutex> guard(lock_);
         for (const PortScheme& known : schemes_) {
             if (known.name == scheme.name) return known.check == scheme.check && known.open == scheme.open;
         }
@@ -60,13 +68,15 @@ public:
         return true;
     }
 
-    // The scheme of an address, copied so that it can be used unlocked.
-    bool Find(const std::string& address, PortScheme* scheme) const {
-        const std::string name = address.substr(0, address.find_first_of(":?"));
-        std::lock_guard<std::mutex> guard(lock_);
+    // The functions of an address's scheme, copied so that they can be used
+    // unlocked. Every port of a fleet looks here at once: they share the lock
+    // and allocate nothing under it.
+    bool Find(const std::string& address, SchemeFunctions* scheme) const {
+        const std::string_view name = std::string_view(address).substr(0, address.find_first_of(":?"));
+        std::shared_lock<std::shared_mutex> guard(lock_);
         for (const PortScheme& known : schemes_) {
             if (known.name == name) {
-                *scheme = known;
+                *scheme = {known.check, known.open};
                 return true;
             }
         }
@@ -74,7 +84,7 @@ public:
     }
 
     std::string Forms() const {
-        std::lock_guard<std::mutex> guard(lock_);
+        std::shared_lock<std::shared_mutex> guard(lock_);
         std::string text;
         for (size_t i = 0; i < schemes_.size(); ++i) {
             if (i > 0) text += i + 1 == schemes_.size() ? " or " : ", ";
@@ -89,12 +99,12 @@ private:
                    {"serial", "serial:DEVICE[?baud=N]", CheckBuiltIn, OpenBuiltIn},
                    {"usb", "usb:PATH", CheckBuiltIn, OpenBuiltIn}} {}
 
-    mutable std::mutex lock_;
+    mutable std::shared_mutex lock_;
     std::vector<PortScheme> schemes_;
 };
 
 // The scheme of a valid address; false with the full message otherwise.
-bool Checked(const std::string& address, PortScheme* scheme, std::string* error) {
+bool Checked(const std::string& address, SchemeFunctions* scheme, std::string* error) {
     SchemeTable& table = SchemeTable::Instance();
     std::string why;
     if (!table.Find(address, scheme)) {
@@ -106,21 +116,52 @@ bool Checked(const std::string& address, PortScheme* scheme, std::string* error)
     return false;
 }
 
+// Runs one of the functions below so that nothing escapes to the host: an
+// exception (out of memory, or from a scheme's own functions) becomes
+// `failure` with the reason in *error where there is one.
+template <typename Result, typename Body>
+Result Guarded(Result failure, std::string* error, Body body) noexcept {
+    const char* why = nullptr;
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        why = "out of memory";
+    } catch (...) {
+        why = "the port failed unexpectedly";
+    }
+    if (error != nullptr) {
+        try {
+            *error = why;
+        } catch (...) {
+            // Not even the reason fits: the failure itself still says enough.
+        }
+    }
+    return failure;
+}
+
 }  // namespace
 
-bool RegisterPortScheme(const PortScheme& scheme) { return SchemeTable::Instance().Add(scheme); }
+bool RegisterPortScheme(const PortScheme& scheme) {
+    return Guarded(false, nullptr, [&] { return SchemeTable::Instance().Add(scheme); });
+}
 
 bool CheckPortAddress(const std::string& address, std::string* error) {
-    PortScheme scheme{};
-    return Checked(address, &scheme, error);
+    return Guarded(false, error, [&] {
+        SchemeFunctions scheme{};
+        return Checked(address, &scheme, error);
+    });
 }
 
 std::unique_ptr<HostPort> OpenPort(const std::string& address, const PortOptions& options, std::string* error) {
-    PortScheme scheme{};
-    if (!Checked(address, &scheme, error)) return nullptr;
-    return scheme.open(address, options, error);
+    return Guarded(std::unique_ptr<HostPort>(), error, [&] {
+        SchemeFunctions scheme{};
+        if (!Checked(address, &scheme, error)) return std::unique_ptr<HostPort>();
+        return scheme.open(address, options, error);
+    });
 }
 
-std::string PortAddressForms() { return SchemeTable::Instance().Forms(); }
+std::string PortAddressForms() {
+    return Guarded(std::string(), nullptr, [] { return SchemeTable::Instance().Forms(); });
+}
 
 }  // namespace autocut::ports

@@ -42,6 +42,12 @@ bool SimAddress::Parse(const std::string& text, SimAddress* address, std::string
     return true;
 }
 
-bool RegisterSimScheme() { return ports::RegisterPortScheme({"sim", "sim[:STATEFILE][?FAULTS]", Check, Open}); }
+bool RegisterSimScheme() {
+    try {
+        return ports::RegisterPortScheme({"sim", "sim[:STATEFILE][?FAULTS]", Check, Open});
+    } catch (...) {
+        return false;  // the scheme's name and form did not fit in memory
+    }
+}
 
 }  // namespace autocut::sim

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "dead_printer.h"
 #include "printer_replies.h"
 #include "relay.h"
+#include "printer_fleet.h"
 
 namespace {
 
@@ -24,6 +26,7 @@ using autocut_test::ChildProcess;
 using autocut_test::ClosedPort;
 using autocut_test::DeadPrinter;
 using autocut_test::Relay;
+using autocut_test::PrinterFleet;
 using autocut_test::RunProgram;
 using autocut_test::RunResult;
 using nlohmann::json;
@@ -225,6 +228,54 @@ TEST(Autocutctl, FleetWithOneDeadPrinter) {
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3) << "a line per printer\n" << r.out;
     EXPECT_NE(r.out.find("value=31"), std::string::npos) << r.out;
     std::remove(file.c_str());
+}
+
+// 256 printers in one run, each answering with its own value on its own
+// line: all at once where the descriptors allow it (the soft limit raised
+// when it is too low), fewer at once, said in one line, where the hard limit
+// is too low.
+TEST(Autocutctl, HundredsOfPrintersInOneRun) {
+    const size_t kPrinters = 256;
+    const struct {
+        const char* name;
+        const char* limit;  // the shell's ulimit arguments for the run; none: as the system has it
+        bool allAtOnce;     // the printers answer only once all are connected
+        bool note;
+    } cases[] = {
+        {"the system's limits", nullptr, true, false},
+        {"a soft limit too low", "-Sn 64", true, false},
+        {"a hard limit too low", "-n 100", false, true},
+    };
+    for (const auto& c : cases) {
+        PrinterFleet fleet(kPrinters, c.allAtOnce ? kPrinters : 0);
+        ASSERT_EQ(fleet.Addresses().size(), kPrinters) << "the fleet's listeners";
+        std::vector<std::string> args = {AUTOCUTCTL_PATH, "--jobs", std::to_string(kPrinters), "--timeout", "10000",
+                                         "--json", "show"};
+        for (const std::string& address : fleet.Addresses()) args.insert(args.end() - 1, {"--port", address});
+        if (c.limit) args.insert(args.begin(), {"/bin/sh", "-c", std::string("ulimit ") + c.limit + " && exec \"$0\" \"$@\""});
+        const RunResult r = RunProgram(args, 120000);
+        EXPECT_EQ(r.code, 0) << c.name << "\n" << r.err;
+
+        std::map<std::string, json> shown;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);) {
+            const json j = json::parse(line, nullptr, false);
+            if (j.is_object() && j.contains("port")) shown[j["port"].get<std::string>()] = j;
+        }
+        ASSERT_EQ(shown.size(), kPrinters) << c.name;
+        for (size_t i = 0; i < kPrinters; ++i) {
+            const json& j = shown[fleet.Addresses()[i]];
+            EXPECT_EQ(j["result"], "RESULT_OK") << c.name << " " << j.dump();
+            EXPECT_EQ(j["value"], PrinterFleet::Value(i)) << c.name << " " << j.dump();
+        }
+        if (c.allAtOnce) EXPECT_EQ(fleet.PeakConnections(), kPrinters) << c.name;
+        if (c.note) {
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+            EXPECT_NE(r.err.find("may open only 100 "), std::string::npos) << r.err;
+        } else {
+            EXPECT_EQ(r.err, "") << c.name;
+        }
+    }
 }
 
 TEST(Autocutctl, BuiltInSimulatorKeepsItsStateFile) {

@@ -106,6 +106,19 @@ TEST(CommandLine, ReadsTheDocumentBeforeAnythingIsSent) {
     }
 }
 
+// --port A --port B ... for `count` printers, then `rest`.
+std::vector<const char*> Fleet(size_t count, std::vector<const char*> rest) {
+    static const std::vector<std::string> addresses = [] {
+        std::vector<std::string> all;
+        for (int i = 0; i < 300; ++i) all.push_back("tcp://192.0.2.1:" + std::to_string(9100 + i));
+        return all;
+    }();
+    std::vector<const char*> args;
+    for (size_t i = 0; i < count; ++i) args.insert(args.end(), {"--port", addresses.at(i).c_str()});
+    args.insert(args.end(), rest.begin(), rest.end());
+    return args;
+}
+
 TEST(CommandLine, WorksOnAsManyPrintersAtOnceAsAsked) {
     const struct {
         std::vector<const char*> args;
@@ -115,12 +128,17 @@ TEST(CommandLine, WorksOnAsManyPrintersAtOnceAsAsked) {
         {{"--port", kPort, "show"}, 1, 1},
         {{"--port", kPort, "--port", "tcp://192.0.2.2", "--port", "serial:/dev/ttyS0", "show"}, 3, 3},
         {{"--jobs", "2", "--port", kPort, "--port", "tcp://192.0.2.2", "--port", "usb:/dev/usb/lp0", "show"}, 3, 2},
+        {Fleet(3, {"--jobs", "300", "show"}), 3, 3},
+        {Fleet(64, {"show"}), 64, 64},
+        {Fleet(65, {"show"}), 65, 64},
+        {Fleet(256, {"--jobs", "256", "show"}), 256, 256},
+        {Fleet(300, {"--jobs", "4294967295", "show"}), 300, 300},
     };
     for (const auto& c : cases) {
         const CommandLine parsed = Parse(c.args);
         ASSERT_TRUE(parsed.request) << parsed.errors;
         EXPECT_EQ(parsed.request->ports.size(), c.ports);
-        EXPECT_EQ(parsed.request->workers, c.workers);
+        EXPECT_EQ(parsed.request->workers, c.workers) << c.ports << " printers";
     }
 }
 
@@ -147,7 +165,9 @@ TEST(CommandLine, RefusesWithAReasonAndTheUsage) {
         {{"--port", "sim", "show"}, "bad port address \"sim\""},
         {{"show"}, "name a printer with --port"},
         {{"--port", kPort, "--ports-file", "/nonexistent/printers.txt", "show"}, "cannot read ports file"},
-        {{"--port", kPort, "--jobs", "17", "show"}, "--jobs"},
+        {{"--port", kPort, "--jobs", "0", "show"}, "--jobs"},
+        {{"--port", kPort, "--jobs", "-1", "show"}, "--jobs"},
+        {{"--port", kPort, "--jobs", "4294967296", "show"}, "--jobs"},
     };
     for (const auto& c : cases) {
         const CommandLine parsed = Parse(c.args);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -55,14 +56,22 @@ TEST(FleetRunner, EveryPrinterGetsOneOutcome) {
             return std::thread(std::move(work));
         });
 
+        const size_t wanted = std::min<size_t>(c.threads, c.printers);
         std::mutex lock;
+        std::condition_variable arrived;
         std::set<std::thread::id> workers;
+        size_t arrivals = 0;
         auto job = [&](const std::string& port) {
             const size_t i = std::stoul(port.substr(13));
-            {
-                std::lock_guard<std::mutex> guard(lock);
-                workers.insert(std::this_thread::get_id());
+            std::unique_lock<std::mutex> guard(lock);
+            workers.insert(std::this_thread::get_id());
+            // Where every thread can start, the first jobs wait for them all: no
+            // printer is done before the last thread is up, so each is needed.
+            if (c.startable < 0 && ++arrivals <= wanted) {
+                arrived.notify_all();
+                arrived.wait_for(guard, std::chrono::seconds(30), [&] { return arrivals >= wanted; });
             }
+            guard.unlock();
             if (c.throwing.count(i)) throw std::runtime_error("job " + std::to_string(i) + " broke");
             if (c.throwingOdd.count(i)) throw 42;
             Outcome outcome;
@@ -103,7 +112,6 @@ TEST(FleetRunner, EveryPrinterGetsOneOutcome) {
                 EXPECT_TRUE(o.Succeeded()) << ports[i];
             }
         }
-        const size_t wanted = std::min<size_t>(c.threads, c.printers);
         EXPECT_LE(workers.size(), wanted) << "never more at once than asked for";
         if (c.startable == 0) {
             EXPECT_EQ(workers, std::set<std::thread::id>{std::this_thread::get_id()}) << "the calling thread does all";
@@ -199,6 +207,30 @@ TEST(FleetSummary, ExitCodeTellsTheWorstOutcome) {
         summary.outputFailed = c.outputFailed;
         EXPECT_EQ(summary.ExitCode(), c.exitCode) << c.verdicts.size() << " " << c.outputFailed;
     }
+}
+
+// Printers done before every thread is up leave the rest unstarted: here the
+// first thread started does every printer before the next could start.
+TEST(FleetRunner, StartsNoThreadOnceEveryPrinterIsTaken) {
+    int startCalls = 0;
+    FleetRunner runner(8, [&](std::function<void()> work) {
+        ++startCalls;
+        work();
+        return std::thread();
+    });
+    std::vector<std::string> ports(5, "sim");
+    size_t outcomes = 0;
+    auto job = [](const std::string& port) {
+        Outcome outcome;
+        outcome.port = port;
+        outcome.verdict = Verdict::Unchanged;
+        return outcome;
+    };
+    std::atomic<bool> stop{false};
+    const FleetSummary summary = runner.Run(ports, job, [&](const Outcome&) { ++outcomes; return true; }, stop);
+    EXPECT_EQ(summary.ExitCode(), 0);
+    EXPECT_EQ(outcomes, ports.size());
+    EXPECT_EQ(startCalls, 1);
 }
 
 }  // namespace

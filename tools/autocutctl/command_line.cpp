@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <limits>
 #include <sstream>
 
 #include "autocut/ports.h"
@@ -160,8 +161,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--timeout", request.timeoutMs, "milliseconds to wait for each reply")
         ->check(CLI::Range(1, 600000))
         ->capture_default_str();
-    app.add_option("-j,--jobs", jobs, "printers worked on at once (default: all, at most 16)")
-        ->check(CLI::Range(1u, kMaxJobs));
+    app.add_option("-j,--jobs", jobs, "printers worked on at once, up to all of them (default: all, at most 64)")
+        ->check(CLI::Range(1u, std::numeric_limits<unsigned>::max()));
     app.add_flag("-q,--quiet", request.quiet, "no progress bar, no output for writes that succeed");
 
     std::string valueText;
@@ -274,7 +275,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         if (!request.outputPath.empty() && request.ports.size() > 1) {
             throw UsageError{"get -o writes one printer's document: name one printer, or leave out -o"};
         }
-        request.workers = std::min<unsigned>(jobs ? jobs : kMaxJobs, static_cast<unsigned>(request.ports.size()));
+        request.workers = std::min<unsigned>(jobs ? jobs : kDefaultJobs, static_cast<unsigned>(request.ports.size()));
     } catch (const CLI::CallForHelp& e) {
         std::ostringstream out, err;
         result.exitCode = app.exit(e, out, err);

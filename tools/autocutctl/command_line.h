@@ -18,8 +18,8 @@ enum ExitCode : int {
     kExitInterrupted = 4,   // stopped by a signal before every printer reached the desired state
 };
 
-// The most printers worked on at once.
-inline constexpr unsigned kMaxJobs = 16;
+// Printers worked on at once unless --jobs says otherwise: all of them, up to this.
+inline constexpr unsigned kDefaultJobs = 64;
 
 // What the command line asks for, checked: every address is one the ports know.
 struct Request {

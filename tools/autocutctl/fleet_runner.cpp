@@ -106,6 +106,9 @@ FleetSummary FleetRunner::Run(const std::vector<std::string>& ports, const Job& 
     // Made before any thread starts, so that nothing can fail with one running unjoined.
     std::vector<std::thread> helpers(std::min<size_t>(threads_, std::max<size_t>(ports.size(), 1)) - 1);
     for (std::thread& helper : helpers) {
+        // Printers that answer at once are all taken before every thread is
+        // up; a thread started then would find nothing to do.
+        if (next >= ports.size()) break;
         try {
             helper = start_(work);
         } catch (...) {

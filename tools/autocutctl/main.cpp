@@ -11,13 +11,14 @@
 #include <unistd.h>
 #endif
 
+#include "autocut/sim.h"
 #include "autocut_library.h"
 #include "command_line.h"
+#include "descriptor_limit.h"
 #include "fleet_runner.h"
 #include "interruption.h"
 #include "outcome_output.h"
 #include "progress_bar.h"
-#include "sim_scheme.h"
 
 using autocut::tools::AutocutLibrary;
 using autocut::tools::CommandLine;
@@ -62,8 +63,11 @@ int main(int argc, char** argv) {
         if (bar) progress = [&bar](int32_t percent) { bar->Update(percent); };
         return PrinterJob(library, port, request.timeoutMs).Run(request.operation, progress, stop);
     };
+    std::string note;
+    const unsigned workers = autocut::tools::DescriptorLimit::Apply(request.workers, &note);
+    if (!note.empty()) std::fprintf(stderr, "autocutctl: %s\n", note.c_str());
     FleetSummary summary =
-        FleetRunner(request.workers).Run(request.ports, job, [&](const Outcome& o) { return writer.Write(o); }, stop);
+        FleetRunner(workers).Run(request.ports, job, [&](const Outcome& o) { return writer.Write(o); }, stop);
     if (!writer.WriteSummary(summary)) summary.outputFailed = true;
     if (summary.outputFailed) {
         // get -o has said why its file was not written.
