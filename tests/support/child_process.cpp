@@ -50,11 +50,16 @@ ChildProcess::~ChildProcess() {
 }
 
 void ChildProcess::Drain(int fd, std::string& into, int timeoutMs) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, timeoutMs) <= 0) return;
-    char buffer[4096];
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n > 0) into.append(buffer, static_cast<size_t>(n));
+    // Everything that is there, not one buffer's worth: a child that fills
+    // its pipe waits until it is emptied.
+    for (int wait = timeoutMs;; wait = 0) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, wait) <= 0 || !(p.revents & POLLIN)) return;
+        char buffer[4096];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0) return;
+        into.append(buffer, static_cast<size_t>(n));
+    }
 }
 
 std::string ChildProcess::ReadLine(int timeoutMs) {
@@ -97,7 +102,7 @@ int ChildProcess::Wait(int timeoutMs) {
             status_ = -1;
             return status_;
         }
-        ::usleep(5000);
+        ::usleep(1000);
     }
     status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return status_;
