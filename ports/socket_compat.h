@@ -8,6 +8,8 @@
 #endif
 #include <winsock2.h>
 #include <ws2tcpip.h>
+
+#include "system_message.h"
 #else
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -44,7 +46,7 @@ inline bool Interrupted(int error) { return error == WSAEINTR; }
 inline int Poll(pollfd* fds, unsigned long n, int timeoutMs) { return WSAPoll(fds, n, timeoutMs); }
 inline int Send(Socket s, const void* data, size_t n) { return send(s, static_cast<const char*>(data), static_cast<int>(n), 0); }
 inline int Receive(Socket s, void* data, size_t n) { return recv(s, static_cast<char*>(data), static_cast<int>(n), 0); }
-inline std::string Describe(int error) { return "socket error " + std::to_string(error); }
+inline std::string Describe(int error) { return tools::SystemMessage(static_cast<unsigned long>(error)); }
 #else
 using Socket = int;
 constexpr Socket kInvalid = -1;

@@ -12,6 +12,7 @@ namespace {
 using autocut::tools::Failure;
 using autocut::tools::Operation;
 using autocut::tools::Outcome;
+using autocut::tools::JsonLine;
 using autocut::tools::OutcomeJson;
 using autocut::tools::OutcomeText;
 using autocut::tools::OutcomeWriter;
@@ -35,41 +36,102 @@ TEST(OutcomeOutput, NamesEveryKindOfFailure) {
         const char* text;
     } cases[] = {
         {Failed(Failure::PortUnavailable, ERR_UNKNOWN, "cannot read p.json"), "PORT_UNAVAILABLE", "cannot read p.json",
-         "sim:p.json: cannot read p.json"},
+         "sim:p.json: failed: cannot read p.json (PORT_UNAVAILABLE)"},
         {Failed(Failure::NotSaved, RESULT_OK, "not kept: cannot write p.json"), "NOT_SAVED",
-         "not kept: cannot write p.json", "sim:p.json: not kept: cannot write p.json"},
+         "not kept: cannot write p.json", "sim:p.json: failed: not kept: cannot write p.json (NOT_SAVED)"},
         {Failed(Failure::Internal, ERR_UNKNOWN, "stopped by an internal error: x"), "INTERNAL_ERROR",
-         "stopped by an internal error: x", "sim:p.json: stopped by an internal error: x"},
-        {Failed(Failure::None, ERR_NO_RESPONSE, "", "timed out"), "ERR_NO_RESPONSE", "the printer sent nothing back",
-         "sim:p.json: ERR_NO_RESPONSE (-64): the printer sent nothing back (timed out)"},
+         "stopped by an internal error: x", "sim:p.json: failed: stopped by an internal error: x (INTERNAL_ERROR)"},
+        {Failed(Failure::None, ERR_NO_RESPONSE, ""), "ERR_NO_RESPONSE", "the printer sent nothing back",
+         "sim:p.json: failed: the printer sent nothing back (ERR_NO_RESPONSE, -64)"},
+        // The port's own account of the cause comes first, in place of the code's meaning.
+        {Failed(Failure::None, ERR_PORT_60, "", "cannot open /dev/usb/lp0: Permission denied"), "ERR_PORT_60",
+         "the port could not be opened or is not open",
+         "sim:p.json: failed: cannot open /dev/usb/lp0: Permission denied (ERR_PORT_60, -60)"},
     };
     for (const auto& c : cases) {
-        const nlohmann::json j = OutcomeJson(c.outcome, Kind::SetCut);
+        const nlohmann::ordered_json j = OutcomeJson(c.outcome, Kind::SetCut);
+        EXPECT_EQ(j["schema"], 1);
         EXPECT_EQ(j["port"], "sim:p.json");
         EXPECT_EQ(j["result"], c.result);
         EXPECT_EQ(j["message"], c.message);
         EXPECT_EQ(j.contains("code"), c.outcome.failure == Failure::None) << c.result;
+        EXPECT_EQ(j.contains("detail"), !c.outcome.detail.empty()) << c.result;
         EXPECT_EQ(OutcomeText(c.outcome, Kind::SetCut, true), c.text);
     }
 }
 
-TEST(OutcomeOutput, ShowsEveryFieldOfARead) {
+// A printer in a known state: setting 100 at 258, a centred top logo "AB"
+// over 3 lines, a bottom logo outside printable ASCII, item 41 on.
+Outcome KnownRead(const std::string& name = "") {
     Outcome o;
     o.port = "tcp://p:9100";
+    o.name = name;
     o.result = RESULT_OK;
     o.value = 258;
     o.setting.top = LogoSettingValue{'A', 'B', {}, 1, 3, {}};
+    o.setting.bottom = LogoSettingValue{0x01, 0xFF, {}, 2, 0, {}};
     o.setting.extended41 = 1;
-    const nlohmann::json j = OutcomeJson(o, Kind::Show);
-    EXPECT_EQ(j["value"], 258);
-    EXPECT_EQ(j["top"]["keyCode1"], 'A');
-    EXPECT_EQ(j["top"]["lineCount"], 3);
-    EXPECT_EQ(j["bottom"]["keyCode1"], 0);
-    for (const char* name : {"extended30", "extended40", "extended42", "extended43"}) EXPECT_EQ(j[name], 0) << name;
-    EXPECT_EQ(j["extended41"], 1);
-    EXPECT_EQ(OutcomeText(o, Kind::Show, true),
-              "tcp://p:9100: RESULT_OK value=258 top=(keyCode1=0x41 keyCode2=0x42 alignment=1 lineCount=3) bottom=none "
-              "extended30=off extended40=off extended41=on extended42=off extended43=off");
+    o.logo = o.setting.top;
+    return o;
+}
+
+TEST(OutcomeOutput, ShowsAReadInWords) {
+    const struct {
+        Kind kind;
+        bool oneLine;
+        std::string name;
+        const char* text;
+    } cases[] = {
+        {Kind::Show, false, "",
+         "tcp://p:9100: OK\n"
+         "  cut setting     258 (customized setting 100)\n"
+         "  top logo        \"AB\" (41,42), centre (1), 3 lines\n"
+         "  bottom logo     01,FF, right (2)\n"
+         "  extended items  30 off, 40 off, 41 on, 42 off, 43 off"},
+        {Kind::Show, true, "kitchen",
+         "kitchen (tcp://p:9100): OK; cut setting 258 (customized setting 100); top logo \"AB\" (41,42), centre (1), "
+         "3 lines; bottom logo 01,FF, right (2); extended items 30 off, 40 off, 41 on, 42 off, 43 off"},
+        {Kind::Top, false, "", "tcp://p:9100: OK\n  top logo        \"AB\" (41,42), centre (1), 3 lines"},
+        {Kind::SetCut, false, "kitchen", "kitchen (tcp://p:9100): OK"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(OutcomeText(KnownRead(c.name), c.kind, c.oneLine), c.text);
+
+    Outcome none = KnownRead();
+    none.logo = LogoSettingValue{};
+    EXPECT_EQ(OutcomeText(none, Kind::Bottom, true), "tcp://p:9100: OK; bottom logo none");
+}
+
+TEST(OutcomeOutput, JsonKeepsItsKeysInOrder) {
+    EXPECT_EQ(JsonLine(OutcomeJson(KnownRead("kitchen"), Kind::Show)),
+              "{\"schema\":1,\"port\":\"tcp://p:9100\",\"name\":\"kitchen\",\"result\":\"RESULT_OK\",\"code\":1,"
+              "\"value\":258,"
+              "\"top\":{\"keyCode1\":65,\"keyCode2\":66,\"alignment\":1,\"lineCount\":3},"
+              "\"bottom\":{\"keyCode1\":1,\"keyCode2\":255,\"alignment\":2,\"lineCount\":0},"
+              "\"extended30\":0,\"extended40\":0,\"extended41\":1,\"extended42\":0,\"extended43\":0,"
+              "\"configuration\":{\"schema\":1,\"cutSetting\":258,"
+              "\"top\":{\"keyCode1\":65,\"keyCode2\":66,\"alignment\":1,\"lineCount\":3},"
+              "\"bottom\":{\"keyCode1\":1,\"keyCode2\":255,\"alignment\":2},"
+              "\"extended30\":false,\"extended40\":false,\"extended41\":true,\"extended42\":false,"
+              "\"extended43\":false}}");
+    EXPECT_EQ(JsonLine(OutcomeJson(KnownRead(), Kind::Top)),
+              "{\"schema\":1,\"port\":\"tcp://p:9100\",\"result\":\"RESULT_OK\",\"code\":1,"
+              "\"top\":{\"keyCode1\":65,\"keyCode2\":66,\"alignment\":1,\"lineCount\":3},"
+              "\"configuration\":{\"schema\":1,\"top\":{\"keyCode1\":65,\"keyCode2\":66,\"alignment\":1,"
+              "\"lineCount\":3}}}")
+        << "the one logo as a partial document";
+    EXPECT_EQ(JsonLine(OutcomeJson(KnownRead(), Kind::SetCut)),
+              "{\"schema\":1,\"port\":\"tcp://p:9100\",\"result\":\"RESULT_OK\",\"code\":1}");
+}
+
+TEST(OutcomeOutput, JsonOfBytesThatAreNotUtf8) {
+    Outcome o = Failed(Failure::PortUnavailable, ERR_UNKNOWN, "cannot open printer-\xff: No such file");
+    o.port = "usb:printer-\xff";
+    o.name = "\xc3";
+    const std::string line = JsonLine(OutcomeJson(o, Kind::Show));
+    const nlohmann::json parsed = nlohmann::json::parse(line);
+    EXPECT_EQ(parsed["port"], "usb:printer-\xEF\xBF\xBD") << "replaced, never thrown over: " << line;
+    EXPECT_EQ(parsed["name"], "\xEF\xBF\xBD");
+    EXPECT_EQ(parsed["message"], "cannot open printer-\xEF\xBF\xBD: No such file");
 }
 
 // What the writer put on each stream.
@@ -109,13 +171,16 @@ TEST(OutcomeWriter, PutsEachOutcomeWhereItBelongs) {
         const char* out;  // what stdout starts with; "" for nothing
         const char* err;
     } cases[] = {
-        {"a write", Kind::SetCut, {false, false, false}, ok, "tcp://p:9100: RESULT_OK\n", ""},
+        {"a write", Kind::SetCut, {false, false, false}, ok, "tcp://p:9100: OK\n", ""},
         {"a quiet write", Kind::SetCut, {false, true, false}, ok, "", ""},
-        {"a quiet read", Kind::Top, {false, true, false}, ok, "tcp://p:9100: RESULT_OK\n  top", ""},
-        {"a lone failure", Kind::SetCut, {false, true, false}, failed, "", "autocutctl: sim:p.json: ERR_PRINTER (-50)"},
-        {"a failure among several", Kind::SetCut, {false, true, true}, failed, "sim:p.json: ERR_PRINTER (-50)", ""},
-        {"JSON", Kind::SetCut, {true, true, false}, failed, "{\"code\":-50,", ""},
-        {"JSON of bytes that are not UTF-8", Kind::SetCut, {true, false, false}, strange, "{\"code\":1,", ""},
+        {"a quiet read", Kind::Top, {false, true, false}, ok, "tcp://p:9100: OK\n  top logo", ""},
+        {"a lone failure", Kind::SetCut, {false, true, false}, failed, "",
+         "autocutctl: sim:p.json: failed: the printer refused, did not acknowledge setting mode, or kept stalling "
+         "(ERR_PRINTER, -50)\n"},
+        {"a failure among several", Kind::SetCut, {false, true, true}, failed, "sim:p.json: failed: ", ""},
+        {"JSON", Kind::SetCut, {true, true, false}, failed, "{\"schema\":1,\"port\":\"sim:p.json\",\"result\":\"ERR_PRINTER\",\"code\":-50,", ""},
+        {"JSON of bytes that are not UTF-8", Kind::SetCut, {true, false, false}, strange,
+         "{\"schema\":1,\"port\":\"tcp://\xEF\xBF\xBD\xEF\xBF\xBD\",", ""},
     };
     for (const auto& c : cases) {
         const Written w = Write(c.kind, c.style, c.outcome);

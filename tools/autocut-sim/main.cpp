@@ -4,13 +4,24 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "host_port_parser.h"
+#include "near_miss.h"
 #include "sim_server.h"
+#include "version_text.h"
 
 namespace {
+
+// The exit codes: the same meanings as autocutctl's first three.
+enum ExitCode : int {
+    kExitServed = 0,        // stopped by SIGINT or SIGTERM after serving, or help and versions printed
+    kExitFailed = 1,        // the server could not listen, open a pty or go on serving
+    kExitBadArguments = 2,  // bad arguments or a state file that cannot be used: nothing was served
+};
 
 int g_stopPipe[2] = {-1, -1};
 
@@ -30,43 +41,89 @@ bool SplitAddress(const std::string& text, std::string* host, int* port) {
     return true;
 }
 
+int Fail(int code, const std::string& message) {
+    std::fprintf(stderr, "autocut-sim: %s\n", message.c_str());
+    return code;
+}
+
+int BadArguments(const std::string& message) {
+    return Fail(kExitBadArguments, message + " (see autocut-sim --help)");
+}
+
+// The first word CLI11 did not take, as a one-line reason; empty when none.
+std::string LeftOver(const CLI::App& app) {
+    const std::vector<std::string> left = app.remaining();
+    if (left.empty()) return {};
+    const std::string word = left.front();
+    if (word.size() < 2 || word[0] != '-') return "unexpected argument '" + word + "'";
+    const std::string name = word.substr(0, word.find('='));
+    std::vector<std::string> known;
+    for (const CLI::Option* option : app.get_options()) {
+        for (const std::string& l : option->get_lnames()) known.push_back("--" + l);
+        for (const std::string& s : option->get_snames()) known.push_back("-" + s);
+    }
+    const std::string near = autocut::tools::NearMiss(name, known);
+    return "unknown option '" + name + "'" + (near.empty() ? "" : "; did you mean '" + near + "'?");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Serves one virtual receipt printer with an automatic cutter, for trying autocut hosts."};
+    CLI::App app{"Serves one virtual receipt printer with an automatic cutter, for trying autocut hosts.",
+                 "autocut-sim"};
+    app.allow_extras();
     std::string listen = "127.0.0.1:9100";
     std::string statePath;
     std::string faultText;
     bool pty = false;
     bool verbose = false;
+    bool version = false;
     CLI::Option* listenOption =
-        app.add_option("--listen", listen, "address to serve raw TCP on; port 0 picks a free one")->capture_default_str();
-    app.add_option("--state", statePath, "JSON file that keeps the printer's settings across runs");
-    app.add_option("--faults", faultText, "faults to show: silent, silent-after=N, no-ack, junk=N, read-chunk=K, chunk=K");
+        app.add_option("--listen", listen, "HOST:PORT to serve raw TCP on; port 0 picks a free one")
+            ->type_name("ADDRESS")
+            ->capture_default_str();
+    app.add_option("--state", statePath, "JSON file that keeps the printer's settings across runs")->type_name("FILE");
+    app.add_option("--faults", faultText, "faults to show: silent, silent-after=N, no-ack, junk=N, read-chunk=K, chunk=K")
+        ->type_name("LIST");
     app.add_flag("--pty", pty, "serve on a pseudo-terminal (and on TCP only if --listen is given)");
     app.add_flag("-v,--verbose", verbose, "log one line per command understood, on stderr");
-    CLI11_PARSE(app, argc, argv);
+    app.add_flag("--version", version, "the versions of autocut-sim and of the library beside it");
+    app.footer("Exit codes: 0 stopped by SIGINT or SIGTERM, 1 the server failed, 2 bad arguments (nothing served).\n"
+               "See autocut-sim(1) for the whole manual.");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e) == 0 ? kExitServed : kExitBadArguments;
+    } catch (const CLI::ArgumentMismatch& e) {
+        const std::string what = e.what();
+        return BadArguments(what.substr(0, what.find(':')) + " needs a value");
+    } catch (const CLI::ParseError& e) {
+        return BadArguments(e.what());
+    }
+    if (version) {
+        // The simulator does not need the library: its version is told if it is there.
+        std::string text;
+        autocut::tools::VersionText("autocut-sim", &text);
+        std::fputs(text.c_str(), stdout);
+        return kExitServed;
+    }
+    if (const std::string left = LeftOver(app); !left.empty()) return BadArguments(left);
 
     autocut::sim::SimServer::Options options;
     std::string error;
-    if (!autocut::sim::SimFaults::Parse(faultText, &options.faults, &error)) {
-        std::fprintf(stderr, "autocut-sim: %s\n", error.c_str());
-        return 2;
-    }
+    if (!autocut::sim::SimFaults::Parse(faultText, &options.faults, &error)) return BadArguments("--faults: " + error);
     if (options.faults.stallWrites || options.faults.busy) {
-        std::fprintf(stderr, "autocut-sim: stall and busy are faults of a host's port, not of the printer\n");
-        return 2;
+        return BadArguments("--faults: stall and busy are faults of a host's port, not of the printer");
     }
     options.statePath = statePath;
     options.verbose = verbose;
 
     autocut::sim::VirtualPrinter printer;
     if (!statePath.empty() && ::access(statePath.c_str(), F_OK) == 0 && !printer.Load(statePath, &error)) {
-        std::fprintf(stderr, "autocut-sim: %s: %s\n", statePath.c_str(), error.c_str());
-        return 2;
+        return Fail(kExitBadArguments, statePath + ": " + error);
     }
 
-    if (::pipe(g_stopPipe) != 0) return 1;
+    if (::pipe(g_stopPipe) != 0) return Fail(kExitFailed, std::string("cannot make a pipe: ") + std::strerror(errno));
     struct sigaction stop {};
     stop.sa_handler = OnStopSignal;
     sigemptyset(&stop.sa_mask);
@@ -80,29 +137,19 @@ int main(int argc, char** argv) {
         std::string host;
         int port = 0;
         if (!SplitAddress(listen, &host, &port)) {
-            std::fprintf(stderr, "autocut-sim: bad address \"%s\" (HOST:PORT)\n", listen.c_str());
-            return 2;
+            return BadArguments("--listen: '" + listen + "' is not HOST:PORT, [V6]:PORT or :PORT");
         }
         std::string bound;
-        if (!server.ListenTcp(host, port, &bound, &error)) {
-            std::fprintf(stderr, "autocut-sim: %s\n", error.c_str());
-            return 1;
-        }
+        if (!server.ListenTcp(host, port, &bound, &error)) return Fail(kExitFailed, error);
         std::printf("listening on %s\n", bound.c_str());
     }
     if (pty) {
         std::string device;
-        if (!server.OpenPty(&device, &error)) {
-            std::fprintf(stderr, "autocut-sim: %s\n", error.c_str());
-            return 1;
-        }
+        if (!server.OpenPty(&device, &error)) return Fail(kExitFailed, error);
         std::printf("pty %s\n", device.c_str());
     }
     std::fflush(stdout);
 
-    if (!server.Run(g_stopPipe[0], &error)) {
-        std::fprintf(stderr, "autocut-sim: %s\n", error.c_str());
-        return 1;
-    }
-    return 0;
+    if (!server.Run(g_stopPipe[0], &error)) return Fail(kExitFailed, error);
+    return kExitServed;
 }

@@ -2,207 +2,399 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <sstream>
 
+#include "argument_parsers.h"
 #include "autocut/ports.h"
 #include "config_fields.h"
-#include "number_parser.h"
+#include "near_miss.h"
+#include "ports_file.h"
 
 namespace autocut::tools {
 
 namespace {
 
-// Bad arguments: the reason and the usage, exit 2, nothing sent.
+constexpr const char* kProgram = "autocutctl";
+
+// Bad arguments: one line that names the word at fault. `subcommand` is the
+// one whose help the line points to; empty for the main help.
 struct UsageError {
     std::string message;
+    std::string subcommand;
 };
 
-uint32_t ParseUnsigned(const std::string& text, uint32_t max, const std::string& what) {
-    uint32_t value = 0;
-    if (!ports::ParseNumber(text, max, &value, ports::NumberBase::DecimalOrHex)) {
-        throw UsageError{what + " must be a number from 0 to " + std::to_string(max) + ", not \"" + text + "\""};
+void Require(bool ok, const std::string& error, const std::string& subcommand = "") {
+    if (!ok) throw UsageError{error, subcommand};
+}
+
+std::string Quoted(const std::string& word) { return "'" + word + "'"; }
+
+std::string DidYouMean(const std::string& word, const std::vector<std::string>& known) {
+    const std::string near = NearMiss(word, known);
+    return near.empty() ? "" : "; did you mean " + Quoted(near) + "?";
+}
+
+// Text broken into lines of at most `width` characters, each indented.
+std::string Wrapped(const std::string& text, size_t indent, size_t width = 78) {
+    std::istringstream words(text);
+    std::string out, line;
+    for (std::string word; words >> word;) {
+        if (!line.empty() && indent + line.size() + 1 + word.size() > width) {
+            out += std::string(indent, ' ') + line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
     }
-    return value;
+    if (!line.empty()) out += std::string(indent, ' ') + line + "\n";
+    return out;
 }
 
-// Two characters ("AB"), two hex bytes ("41,42"), or "none" (clear).
-LogoSettingValue ParseKeyCodes(const std::string& text, const std::string& what) {
-    LogoSettingValue logo{};
-    if (text == "none") return logo;
-    if (text.size() == 2) {
-        logo.keyCode1 = static_cast<uint8_t>(text[0]);
-        logo.keyCode2 = static_cast<uint8_t>(text[1]);
-        if (logo.keyCode1 == 0 && logo.keyCode2 == 0) throw UsageError{what + ": use none to clear"};
-        return logo;
-    }
-    const UsageError malformed{what + ": key codes are two characters, two hex bytes like 20,21, or none"};
-    const size_t comma = text.find(',');
-    uint32_t first = 0, second = 0;
-    if (comma == std::string::npos || !ports::ParseNumber(text.substr(0, comma), 0xFF, &first, ports::NumberBase::Hex) ||
-        !ports::ParseNumber(text.substr(comma + 1), 0xFF, &second, ports::NumberBase::Hex)) {
-        throw malformed;
-    }
-    logo.keyCode1 = static_cast<uint8_t>(first);
-    logo.keyCode2 = static_cast<uint8_t>(second);
-    if (logo.keyCode1 == 0 && logo.keyCode2 == 0) throw UsageError{what + ": key codes 00,00 mean none"};
-    return logo;
-}
-
-int32_t ParseOnOff(const std::string& text, const std::string& what) {
-    if (text == "on" || text == "1") return 1;
-    if (text == "off" || text == "0") return 0;
-    throw UsageError{what + " must be on or off, not \"" + text + "\""};
-}
-
-std::vector<std::string> ReadPortsFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw UsageError{"cannot read ports file " + path};
-    std::vector<std::string> ports;
-    std::string line;
-    while (std::getline(in, line)) {
-        line.erase(0, line.find_first_not_of(" \t\r"));
-        line.erase(line.find_last_not_of(" \t\r") + 1);
-        if (!line.empty() && line[0] != '#') ports.push_back(line);
-    }
-    return ports;
-}
-
-// An extended item by its code in hex, "41", as in its option --ext41.
-std::string ItemCode(const ExtendedField& field) {
-    char code[3];
-    std::snprintf(code, sizeof code, "%02X", static_cast<unsigned>(field.code));
-    return code;
-}
-
-// The set-logo options of one logo, as typed.
-struct LogoOptions {
-    std::string keys;
-    std::string align = "0";
-    std::string lines = "0";
+// A subcommand: what it adds to the command line, and how it fills in the
+// operation once it is the one chosen (throwing UsageError for a bad value).
+// Each subcommand has a setup function of its own below.
+struct Subcommand {
+    CLI::App* app = nullptr;
+    std::function<void(Operation&)> finish;
 };
 
-}  // namespace
+Subcommand AddRead(CLI::App& app, const char* name, Operation::Kind kind, const char* what) {
+    CLI::App* sub = app.add_subcommand(name, what);
+    return {sub, [kind](Operation& operation) { operation.kind = kind; }};
+}
 
-CommandLine ParseCommandLine(int argc, const char* const* argv) {
-    CLI::App app{"Reads and changes the automatic paper-cut configuration of receipt printers.\n"
-                 "Ports: " + ports::PortAddressForms()};
-    app.require_subcommand(1);
-    app.fallthrough();
+Subcommand AddSetCut(CLI::App& app) {
+    CLI::App* sub = app.add_subcommand(
+        "set-cut", "write VALUE to customized setting 100, the automatic cut setting (clears both logos)");
+    auto value = std::make_shared<std::string>();
+    sub->add_option("VALUE", *value, "0 to 65535: decimal (010 is ten), or hex after 0x (0x102)")->required();
+    return {sub, [value](Operation& operation) {
+                std::string error;
+                uint32_t number = 0;
+                Require(ParseNumberArgument("set-cut VALUE", *value, 0, 65535, &number, &error), error, "set-cut");
+                operation.kind = Operation::Kind::SetCut;
+                operation.value = static_cast<uint16_t>(number);
+            }};
+}
 
-    Request request;
-    std::vector<std::string> portList;
-    std::string portsFile;
-    unsigned jobs = 0;
-    app.add_option("-p,--port", portList, "printer address (repeat for several printers)");
-    app.add_option("--ports-file", portsFile, "file with one printer address a line");
-    app.add_flag("--json", request.json, "machine-readable output: one JSON object (a line each for several printers)");
-    app.add_option("--timeout", request.timeoutMs, "milliseconds to wait for each reply")
-        ->check(CLI::Range(1, 600000))
-        ->capture_default_str();
-    app.add_option("-j,--jobs", jobs, "printers worked on at once (default: all, at most 16)")
-        ->check(CLI::Range(1u, kMaxJobs));
-    app.add_flag("-q,--quiet", request.quiet, "no progress bar, no output for writes that succeed");
+Subcommand AddDisable(CLI::App& app) {
+    CLI::App* sub = app.add_subcommand("disable", "turn the automatic cut setting off: both logos cleared, 0 written");
+    return {sub, [](Operation& operation) { operation.kind = Operation::Kind::Disable; }};
+}
 
-    std::string valueText;
-    LogoOptions logos[std::size(kLogoFields)];
-    std::string extended[kExtendedCount];
-    std::string clearWhich;
-
-    auto* show = app.add_subcommand("show", "read setting 100, both logos and the extended items");
-    auto* top = app.add_subcommand("top", "read the top logo setting");
-    auto* bottom = app.add_subcommand("bottom", "read the bottom logo setting");
-    auto* setCut = app.add_subcommand("set-cut", "clear both logos and write setting 100");
-    setCut->add_option("VALUE", valueText, "0 to 65535 (decimal or 0x hex)")->required();
-    auto* disable = app.add_subcommand("disable", "clear both logos and write 0 to setting 100");
-    auto* setLogo = app.add_subcommand("set-logo", "set or clear logos and extended items");
+Subcommand AddSetLogo(CLI::App& app) {
+    CLI::App* sub = app.add_subcommand("set-logo", "set or clear the top and bottom logos and the extended items");
+    // The options as typed; CLI11 keeps references to them.
+    struct Values {
+        std::string keys[std::size(kLogoFields)], align[std::size(kLogoFields)], lines[std::size(kLogoFields)];
+        CLI::Option* keysOption[std::size(kLogoFields)] = {};
+        CLI::Option* alignOption[std::size(kLogoFields)] = {};
+        CLI::Option* linesOption[std::size(kLogoFields)] = {};
+        std::string extended[kExtendedCount];
+        CLI::Option* extendedOption[kExtendedCount] = {};
+    };
+    auto v = std::make_shared<Values>();
     for (size_t l = 0; l < std::size(kLogoFields); ++l) {
         const std::string name = kLogoFields[l].name;
-        setLogo->add_option("--" + name, logos[l].keys,
-                            name + " logo key codes: two characters, two hex bytes (20,21), or none");
-        setLogo->add_option("--" + name + "-align", logos[l].align, name + " logo alignment 0, 1 or 2");
+        v->keysOption[l] = sub->add_option("--" + name, v->keys[l],
+                                           "the " + name + " logo's key codes: two characters (AB), two hex bytes "
+                                           "(41,42), or none to clear it")
+                               ->type_name("KEYS");
+        v->alignOption[l] =
+            sub->add_option("--" + name + "-align", v->align[l], "its alignment: left, centre or right (0, 1, 2; left if not given)")
+                ->type_name("ALIGN");
         if (kLogoFields[l].hasLineCount) {
-            setLogo->add_option("--" + name + "-lines", logos[l].lines, name + " logo line count 0 to 255");
+            v->linesOption[l] = sub->add_option("--" + name + "-lines", v->lines[l], "its line count, 0 to 255 (0 if not given)")
+                                    ->type_name("N");
         }
     }
     for (size_t k = 0; k < kExtendedCount; ++k) {
-        const std::string code = ItemCode(kExtendedFields[k]);
-        setLogo->add_option("--ext" + code, extended[k], "extended item " + code + ": on or off");
+        const std::string code = ExtendedItemCode(kExtendedFields[k].code);
+        v->extendedOption[k] =
+            sub->add_option("--ext" + code, v->extended[k], "extended item " + code + " on or off")->type_name("on|off");
     }
-    auto* clearLogo = app.add_subcommand("clear-logo", "clear the top logo, the bottom logo or both");
-    clearLogo->add_option("WHICH", clearWhich, "top, bottom or both")->required();
+    return {sub, [v](Operation& operation) {
+                auto require = [](bool ok, const std::string& error) { Require(ok, error, "set-logo"); };
+                std::string error;
+                AutoCutLogoSetting& s = operation.logo;
+                for (size_t l = 0; l < std::size(kLogoFields); ++l) {
+                    const LogoField& field = kLogoFields[l];
+                    const std::string option = std::string("--") + field.name;
+                    // Every value is checked, whether or not the logo itself is given.
+                    KeyCodes keys;
+                    const bool hasKeys = v->keysOption[l]->count() > 0;
+                    if (hasKeys) require(ParseKeyCodes(option, v->keys[l], &keys, &error), error);
+                    int32_t alignment = 0;
+                    const bool hasAlign = v->alignOption[l]->count() > 0;
+                    if (hasAlign) require(ParseAlignment(option + "-align", v->align[l], &alignment, &error), error);
+                    uint32_t lines = 0;
+                    const bool hasLines = v->linesOption[l] != nullptr && v->linesOption[l]->count() > 0;
+                    if (hasLines) {
+                        require(ParseNumberArgument(option + "-lines", v->lines[l], 0, 255, &lines, &error), error);
+                    }
+                    const std::string companion = hasAlign ? option + "-align" : option + "-lines";
+                    // A logo is written whole: an alignment without key codes would be dropped.
+                    require(hasKeys || !(hasAlign || hasLines),
+                            companion + " needs " + option + ": a logo is written whole, key codes and all");
+                    if (!hasKeys) continue;
+                    const bool clearing = keys.first == 0 && keys.second == 0;
+                    require(!clearing || !(hasAlign || hasLines),
+                            option + " none clears the logo: it takes no " + companion);
+                    LogoSettingValue& logo = s.*field.member;
+                    logo.keyCode1 = keys.first;
+                    logo.keyCode2 = keys.second;
+                    logo.alignment = alignment;
+                    logo.lineCount = static_cast<uint8_t>(lines);
+                    s.selectMask |= field.selectBit;
+                }
+                for (size_t k = 0; k < kExtendedCount; ++k) {
+                    if (v->extendedOption[k]->count() == 0) continue;
+                    const ExtendedField& field = kExtendedFields[k];
+                    require(ParseOnOff("--ext" + ExtendedItemCode(field.code), v->extended[k], &(s.*field.member), &error), error);
+                    s.selectMask |= field.selectBit;
+                }
+                require(s.selectMask != 0, "set-logo needs --top, --bottom or an --extNN option");
+                operation.kind = Operation::Kind::SetLogo;
+            }};
+}
+
+Subcommand AddClearLogo(CLI::App& app) {
+    CLI::App* sub = app.add_subcommand("clear-logo", "clear the top logo, the bottom logo or both");
+    auto which = std::make_shared<std::string>();
+    sub->add_option("WHICH", *which, "top, bottom or both")->required();
+    return {sub, [which](Operation& operation) {
+                const std::vector<std::string> names = {"both", "top", "bottom"};  // by selector
+                const auto found = std::find(names.begin(), names.end(), *which);
+                Require(found != names.end(),
+                        "clear-logo: " + Quoted(*which) + " is not top, bottom or both" + DidYouMean(*which, names),
+                        "clear-logo");
+                operation.kind = Operation::Kind::ClearLogo;
+                operation.selector = static_cast<int32_t>(found - names.begin());
+            }};
+}
+
+// The options every subcommand takes, as typed.
+struct GlobalOptions {
+    std::vector<std::string> ports;
+    std::string portsFile;
+    std::string timeout = "3s";
+    std::string jobs;
+    bool json = false;
+    bool quiet = false;
+    bool trace = false;
+    bool version = false;
+};
+
+void AddGlobalOptions(CLI::App& app, GlobalOptions& g) {
+    app.add_option("-p,--port", g.ports, "a printer's address; repeat for several (default: $AUTOCUT_PORT)")
+        ->type_name("ADDRESS")
+        ->allow_extra_args(false);
+    app.add_option("--ports-file", g.portsFile, "printers, one a line as [NAME] ADDRESS; - for standard input")
+        ->type_name("FILE");
+    app.add_flag("--json", g.json, "one JSON object per printer, a line each (schema 1)");
+    app.add_option("--timeout", g.timeout,
+                   "how long to wait for each reply: 500ms, 3s or milliseconds (3s); show waits for 4 at most")
+        ->type_name("DURATION");
+    app.add_option("-j,--jobs", g.jobs, "printers worked on at once, 1 to 16 (default: all, at most 16)")
+        ->type_name("N");
+    app.add_flag("-q,--quiet", g.quiet, "no progress bar, no output for writes that succeed");
+    app.add_flag("-v,--trace", g.trace, "each command sent and reply received, in hex with its name, on stderr");
+    app.add_flag("--version", g.version, "the versions of autocutctl and of the library it loads");
+}
+
+// The main help's closing part: what addresses, exit codes and the
+// environment mean.
+std::string MainFooter() {
+    std::string text = "Numbers are decimal (010 is ten), or hex after 0x. Durations: 500ms, 3s, or milliseconds.\n\n";
+    text += "Addresses:\n";
+    for (const ports::PortAddressForm& form : ports::PortAddressHelp()) {
+        text += "  " + form.form + "\n" + Wrapped(form.summary, 6);
+    }
+    text += "\nPorts file: a printer a line, [NAME] ADDRESS (kitchen tcp://192.0.2.10); # starts a comment.\n\n";
+    text += "Exit codes:\n"
+            "  0  every printer succeeded: read, in the desired state, or without differences\n"
+            "  1  a printer failed, or a write was not confirmed by reading it back\n"
+            "  2  bad arguments or a bad document: nothing was sent\n"
+            "  3  differences found (diff, apply --dry-run), and no printer failed\n"
+            "  4  interrupted (Ctrl-C, SIGTERM) before every printer reached the desired state\n\n";
+    text += "Environment:\n"
+            "  AUTOCUT_PORT     the printer when neither --port nor --ports-file is given\n"
+            "  AUTOCUT_LIBRARY  the library file to load instead of the one installed with autocutctl\n";
+#ifndef _WIN32
+    text += "\nSee autocutctl(1) for the whole manual.\n";
+#endif
+    return text;
+}
+
+// A subcommand's help ends with the options it shares with every other.
+std::string GlobalOptionsFooter(const CLI::App& app) {
+    std::string text = "Global options (before or after the subcommand):\n";
+    for (const CLI::Option* option : app.get_options()) {
+        std::string name = option->get_name(false, true);
+        if (name == "-h,--help") continue;
+        if (!option->get_type_name().empty()) name += " " + option->get_type_name();
+        if (option->get_expected_max() > 1) name += " ...";
+        text += "  " + name + std::string(name.size() < 26 ? 28 - name.size() : 2, ' ') + option->get_description() +
+                "\n";
+    }
+    return text;
+}
+
+// Every name an option of `app` answers to, "--port" and "-p".
+void OptionNames(const CLI::App& app, std::vector<std::string>* names) {
+    for (const CLI::Option* option : app.get_options()) {
+        for (const std::string& l : option->get_lnames()) names->push_back("--" + l);
+        for (const std::string& s : option->get_snames()) names->push_back("-" + s);
+    }
+}
+
+// Words CLI11 did not take: an unknown option or subcommand, or a word too many.
+void RequireNothingLeft(const CLI::App& app, const std::vector<Subcommand>& subcommands, const CLI::App* chosen) {
+    const std::vector<std::string> left = app.remaining(true);
+    if (left.empty()) return;
+    const std::string word = left.front();
+    const std::string where = chosen != nullptr ? chosen->get_name() : "";
+    std::vector<std::string> subcommandNames;
+    for (const Subcommand& s : subcommands) subcommandNames.push_back(s.app->get_name());
+    if (word.size() > 1 && word[0] == '-') {
+        const std::string name = word.substr(0, word.find('='));
+        std::vector<std::string> options;
+        OptionNames(app, &options);
+        if (chosen != nullptr) OptionNames(*chosen, &options);
+        throw UsageError{"unknown option " + Quoted(name) + DidYouMean(name, options), where};
+    }
+    if (chosen == nullptr) {
+        throw UsageError{"unknown subcommand " + Quoted(word) + DidYouMean(word, subcommandNames), ""};
+    }
+    if (std::find(subcommandNames.begin(), subcommandNames.end(), word) != subcommandNames.end()) {
+        throw UsageError{Quoted(word) + " after " + Quoted(where) + ": one subcommand at a time", ""};
+    }
+    throw UsageError{where + ": unexpected argument " + Quoted(word), where};
+}
+
+// The printers asked for, with their names and where each was given; each
+// printer once.
+void GatherPrinters(const GlobalOptions& g, const char* defaultPort, Request* request) {
+    std::vector<PrinterEntry> printers;
+    for (const std::string& port : g.ports) printers.push_back({port, "", "--port"});
+    if (g.ports.empty() && g.portsFile.empty() && defaultPort != nullptr && *defaultPort != '\0') {
+        printers.push_back({defaultPort, "", "AUTOCUT_PORT"});
+    }
+    for (const PrinterEntry& printer : printers) {
+        std::string why;
+        const bool valid = ports::CheckPortAddress(printer.address, &why);
+        Require(valid, printer.origin + ": " + why);
+    }
+    if (!g.portsFile.empty()) {
+        std::string error;
+        Require(PortsFile::Read(g.portsFile, &printers, &error), error);
+    }
+    Require(!printers.empty(),
+            "no printer given: name one with --port ADDRESS, --ports-file FILE or AUTOCUT_PORT; "
+            "--port sim is the built-in virtual printer");
+    // The same printer driven twice at once would interleave two transactions.
+    std::map<std::string, const PrinterEntry*> seen;
+    for (const PrinterEntry& printer : printers) {
+        const std::string identity = ports::PrinterIdentity(printer.address);
+        if (identity.empty()) continue;
+        const auto [earlier, added] = seen.emplace(identity, &printer);
+        Require(added, printer.origin + ": " + printer.address + " is the same printer as " +
+                           earlier->second->address + " (" + earlier->second->origin +
+                           "): each printer may be given once");
+    }
+    for (const PrinterEntry& printer : printers) {
+        request->ports.push_back(printer.address);
+        if (!printer.name.empty()) request->names[printer.address] = printer.name;
+    }
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, const char* const* argv, const char* defaultPort) {
+    CLI::App app{"Reads and changes the automatic paper-cut configuration of receipt printers: customized\n"
+                 "setting 100 (the cut setting), the top and bottom logos printed with the cut, and the\n"
+                 "extended items 30, 40, 41, 42 and 43.",
+                 kProgram};
+    app.allow_extras();
+    app.fallthrough();
+    app.require_subcommand(0, 1);
+    GlobalOptions g;
+    AddGlobalOptions(app, g);
+
+    const std::vector<Subcommand> subcommands = {
+        AddRead(app, "show", Operation::Kind::Show, "read the whole configuration: setting 100, both logos, the extended items"),
+        AddRead(app, "top", Operation::Kind::Top, "read the top logo"),
+        AddRead(app, "bottom", Operation::Kind::Bottom, "read the bottom logo"),
+        AddSetCut(app),
+        AddDisable(app),
+        AddSetLogo(app),
+        AddClearLogo(app),
+    };
+    app.footer(MainFooter());
+    const std::string globalFooter = GlobalOptionsFooter(app);
+    for (const Subcommand& s : subcommands) {
+        s.app->allow_extras();
+        s.app->footer(globalFooter);
+    }
 
     CommandLine result;
-    auto badArguments = [&](const std::string& reason) {
-        result.exitCode = kExitBadArguments;
-        result.errors = "autocutctl: " + reason + "\n\n" + app.help();
-        return result;
-    };
+    const Subcommand* chosen = nullptr;
     try {
-        app.parse(argc, argv);
-        Operation& operation = request.operation;
-        if (*show) operation.kind = Operation::Kind::Show;
-        if (*top) operation.kind = Operation::Kind::Top;
-        if (*bottom) operation.kind = Operation::Kind::Bottom;
-        if (*disable) operation.kind = Operation::Kind::Disable;
-        if (*setCut) {
-            operation.kind = Operation::Kind::SetCut;
-            operation.value = static_cast<uint16_t>(ParseUnsigned(valueText, 65535, "VALUE"));
-        }
-        if (*clearLogo) {
-            operation.kind = Operation::Kind::ClearLogo;
-            if (clearWhich == "both") operation.selector = 0;
-            else if (clearWhich == "top") operation.selector = 1;
-            else if (clearWhich == "bottom") operation.selector = 2;
-            else throw UsageError{"clear-logo takes top, bottom or both, not \"" + clearWhich + "\""};
-        }
-        if (*setLogo) {
-            operation.kind = Operation::Kind::SetLogo;
-            AutoCutLogoSetting& s = operation.logo;
-            for (size_t l = 0; l < std::size(kLogoFields); ++l) {
-                const LogoField& field = kLogoFields[l];
-                if (logos[l].keys.empty()) continue;
-                const std::string option = std::string("--") + field.name;
-                LogoSettingValue& logo = s.*field.member;
-                logo = ParseKeyCodes(logos[l].keys, option);
-                logo.alignment = static_cast<int32_t>(ParseUnsigned(logos[l].align, 2, option + "-align"));
-                if (field.hasLineCount) {
-                    logo.lineCount = static_cast<uint8_t>(ParseUnsigned(logos[l].lines, 255, option + "-lines"));
-                }
-                s.selectMask |= field.selectBit;
+        try {
+            app.parse(argc, argv);
+        } catch (const CLI::RequiredError& e) {
+            // A missing positional: name the subcommand it belongs to.
+            for (const Subcommand& s : subcommands) {
+                if (s.app->parsed()) throw UsageError{s.app->get_name() + ": " + e.what(), s.app->get_name()};
             }
-            for (size_t k = 0; k < kExtendedCount; ++k) {
-                if (extended[k].empty()) continue;
-                s.*kExtendedFields[k].member = ParseOnOff(extended[k], "--ext" + ItemCode(kExtendedFields[k]));
-                s.selectMask |= kExtendedFields[k].selectBit;
-            }
-            if (s.selectMask == 0) throw UsageError{"set-logo needs --top, --bottom or an --extNN option"};
+            throw UsageError{e.what(), ""};
+        } catch (const CLI::ArgumentMismatch& e) {
+            const std::string what = e.what();
+            throw UsageError{what.substr(0, what.find(':')) + " needs a value", ""};
         }
-        request.ports = portList;
-        if (!portsFile.empty()) {
-            const std::vector<std::string> more = ReadPortsFile(portsFile);
-            request.ports.insert(request.ports.end(), more.begin(), more.end());
+        if (g.version) {
+            result.version = true;
+            return result;
         }
-        if (request.ports.empty()) throw UsageError{"name a printer with --port (sim is the built-in virtual printer)"};
-        for (const std::string& port : request.ports) {
-            std::string why;
-            if (!ports::CheckPortAddress(port, &why)) throw UsageError{why};
+        for (const Subcommand& s : subcommands) {
+            if (s.app->parsed()) chosen = &s;
         }
-        request.workers = std::min<unsigned>(jobs ? jobs : kMaxJobs, static_cast<unsigned>(request.ports.size()));
+        RequireNothingLeft(app, subcommands, chosen != nullptr ? chosen->app : nullptr);
+        if (chosen == nullptr) {
+            std::string names;
+            for (const Subcommand& s : subcommands) names += (names.empty() ? "" : ", ") + s.app->get_name();
+            throw UsageError{"no subcommand given: give one of " + names, ""};
+        }
+
+        Request request;
+        chosen->finish(request.operation);
+        std::string error;
+        uint32_t timeout = 0;
+        Require(ParseDuration("--timeout", g.timeout, 1, 600000, &timeout, &error), error);
+        request.timeoutMs = static_cast<int>(timeout);
+        uint32_t jobs = kMaxJobs;
+        if (!g.jobs.empty()) Require(ParseNumberArgument("--jobs", g.jobs, 1, kMaxJobs, &jobs, &error), error);
+        request.json = g.json;
+        request.quiet = g.quiet;
+        request.trace = g.trace;
+        GatherPrinters(g, defaultPort, &request);
+        request.workers = std::min<unsigned>(jobs, static_cast<unsigned>(request.ports.size()));
+        result.request = std::move(request);
     } catch (const CLI::CallForHelp& e) {
         std::ostringstream out, err;
         result.exitCode = app.exit(e, out, err);
         result.output = out.str();
         result.errors = err.str();
-        return result;
     } catch (const CLI::ParseError& e) {
-        return badArguments(e.what());
+        result.exitCode = kExitBadArguments;
+        result.errors = std::string(kProgram) + ": " + e.what() + " (see " + kProgram + " --help)\n";
     } catch (const UsageError& e) {
-        return badArguments(e.message);
+        result.exitCode = kExitBadArguments;
+        const std::string help = std::string(kProgram) + (e.subcommand.empty() ? "" : " " + e.subcommand) + " --help";
+        result.errors = std::string(kProgram) + ": " + e.message + " (see " + help + ")\n";
     }
-    result.request = std::move(request);
     return result;
 }
 

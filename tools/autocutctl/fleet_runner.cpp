@@ -36,10 +36,12 @@ bool FleetRunner::Run(const std::vector<std::string>& ports, const Job& job, con
     std::mutex sinkLock;
     auto work = [&] {
         for (size_t i = next++; i < ports.size(); i = next++) {
-            const Outcome outcome = RunJob(job, ports[i]);
-            if (!outcome.Succeeded()) allSucceeded = false;
-            std::lock_guard<std::mutex> guard(sinkLock);
+            // Nothing may leave a worker thread: that would end the process,
+            // and with it the transactions of every other printer.
             try {
+                const Outcome outcome = RunJob(job, ports[i]);
+                if (!outcome.Succeeded()) allSucceeded = false;
+                std::lock_guard<std::mutex> guard(sinkLock);
                 sink(outcome);
             } catch (...) {
                 allSucceeded = false;  // the outcome was not shown: never report success then

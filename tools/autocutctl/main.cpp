@@ -1,6 +1,8 @@
 // autocutctl: read and change the automatic-cut configuration of receipt
 // printers from a terminal or a script, through the autocut library.
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <optional>
 
 #ifdef _WIN32
@@ -17,6 +19,8 @@
 #include "outcome_output.h"
 #include "progress_bar.h"
 #include "sim_scheme.h"
+#include "trace_port.h"
+#include "version_text.h"
 
 using autocut::tools::AutocutLibrary;
 using autocut::tools::CommandLine;
@@ -26,10 +30,17 @@ using autocut::tools::OutcomeWriter;
 using autocut::tools::PrinterJob;
 using autocut::tools::ProgressBar;
 using autocut::tools::Request;
+using autocut::tools::TracePort;
 
 int main(int argc, char** argv) {
     autocut::sim::RegisterSimScheme();
-    const CommandLine commandLine = autocut::tools::ParseCommandLine(argc, argv);
+    const CommandLine commandLine = autocut::tools::ParseCommandLine(argc, argv, std::getenv("AUTOCUT_PORT"));
+    if (commandLine.version) {
+        std::string text;
+        const bool loaded = autocut::tools::VersionText("autocutctl", &text);
+        std::fputs(text.c_str(), stdout);
+        return loaded ? autocut::tools::kExitSucceeded : autocut::tools::kExitFailed;
+    }
     if (!commandLine.request) {
         std::fputs(commandLine.output.c_str(), stdout);
         std::fputs(commandLine.errors.c_str(), stderr);
@@ -44,17 +55,39 @@ int main(int argc, char** argv) {
         return autocut::tools::kExitFailed;
     }
 
+    auto nameOf = [&request](const std::string& port) {
+        const auto found = request.names.find(port);
+        return found != request.names.end() ? found->second : std::string();
+    };
+    // One line at a time on stderr, whichever printer's thread traces it.
+    std::mutex traceLock;
+    auto traceLine = [&traceLock](const std::string& line) {
+        std::lock_guard<std::mutex> guard(traceLock);
+        std::fprintf(stderr, "%s\n", line.c_str());
+    };
+
     const bool several = request.ports.size() > 1;
-    const bool showBar = !request.quiet && !several && isatty(fileno(stderr));
+    const bool showBar = !request.quiet && !request.trace && !several && isatty(fileno(stderr));
     const OutcomeWriter writer(request.operation, {request.json, request.quiet, several}, stdout, stderr);
     auto job = [&](const std::string& port) {
         std::optional<ProgressBar> bar;
         if (showBar) bar.emplace(stderr);
         PrinterJob::Progress progress;
         if (bar) progress = [&bar](int32_t percent) { bar->Update(percent); };
-        return PrinterJob(library, port, request.timeoutMs).Run(request.operation, progress);
+        PrinterJob::PortWrapper wrap;
+        if (request.trace) {
+            const std::string label = autocut::tools::Label(port, nameOf(port));
+            wrap = [label, &traceLine](std::unique_ptr<autocut::ports::HostPort> inner) {
+                return std::make_unique<TracePort>(std::move(inner), label, traceLine);
+            };
+        }
+        return PrinterJob(library, port, request.timeoutMs, wrap).Run(request.operation, progress);
     };
-    const bool allSucceeded =
-        FleetRunner(request.workers).Run(request.ports, job, [&](const Outcome& o) { writer.Write(o); });
+    auto sink = [&](const Outcome& outcome) {
+        Outcome named = outcome;
+        named.name = nameOf(outcome.port);
+        writer.Write(named);
+    };
+    const bool allSucceeded = FleetRunner(request.workers).Run(request.ports, job, sink);
     return allSucceeded ? autocut::tools::kExitSucceeded : autocut::tools::kExitFailed;
 }

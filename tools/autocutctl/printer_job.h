@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "autocut/ports.h"
 #include "autocut_library.h"
 
 namespace autocut::tools {
@@ -31,6 +33,7 @@ enum class Failure {
 
 struct Outcome {
     std::string port;
+    std::string name;                 // the ports file's name for the printer; empty when none
     ResultCode result = ERR_UNKNOWN;  // the library's, when the operation ran
     Failure failure = Failure::None;
     std::string message;           // what the tool's own failure was
@@ -46,14 +49,17 @@ struct Outcome {
 class PrinterJob {
 public:
     using Progress = std::function<void(int32_t)>;
+    // Wraps the port once it is made (the trace does); empty: the port as it is.
+    using PortWrapper = std::function<std::unique_ptr<ports::HostPort>(std::unique_ptr<ports::HostPort>)>;
 
-    PrinterJob(const AutocutLibrary& library, std::string address, int timeoutMs);
+    PrinterJob(const AutocutLibrary& library, std::string address, int timeoutMs, PortWrapper wrap = {});
     Outcome Run(const Operation& operation, const Progress& progress) const;
 
 private:
     const AutocutLibrary& library_;
     std::string address_;
     int timeoutMs_;
+    PortWrapper wrap_;
 };
 
 }  // namespace autocut::tools
