@@ -2,7 +2,8 @@
 # Installs what the builds need on Debian, if missing.
 #   scripts/install-deps.sh native   the native preset: toolchain, GoogleTest sources, JSON and CLI libraries,
 #                                    Google Benchmark, clang's fuzzer headers for the corpus replays,
-#                                    the JSON Schema validator the tests check documents with
+#                                    the JSON Schema validator the tests check documents with, scdoc for the
+#                                    manual pages and man to check them
 #   scripts/install-deps.sh          also MinGW-w64 for 32- and 64-bit Windows, Wine (32- and 64-bit) to run
 #                                    their tests, lld and llvm for the import library and the hosts of the
 #                                    usual Windows toolchain, and valgrind and gcovr for the hardening runs
@@ -10,7 +11,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ gcc binutils pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-          libcli11-dev python3-jsonschema)
+          libcli11-dev python3-jsonschema scdoc man-db)
 # clang answers where its runtime headers are (fuzzer/FuzzedDataProvider.h)
 packages+=(clang libclang-rt-14-dev)
 if [ "${1:-all}" != native ]; then
