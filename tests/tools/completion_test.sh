@@ -37,8 +37,10 @@ offers() {
 }
 
 expect_offer() {
-  local completion="$1" line="$2" word="$3"
-  offers "$completion" "$line" | grep -qxF -- "$word" || fail "'$line' does not offer $word: $(offers "$completion" "$line" | tr '\n' ' ')"
+  local completion="$1" line="$2" word="$3" offered
+  # Caught whole first: grep -q would stop reading, and pipefail would count that.
+  offered=$(offers "$completion" "$line")
+  grep -qxF -- "$word" <<<"$offered" || fail "'$line' does not offer $word: $(tr '\n' ' ' <<<"$offered")"
 }
 
 bash --norc --noprofile -c 'source "$1" && complete -p autocutctl' _ "$ctl_completion" >/dev/null ||

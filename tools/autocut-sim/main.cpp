@@ -69,8 +69,9 @@ std::string LeftOver(const CLI::App& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Serves one virtual receipt printer with an automatic cutter, for trying autocut hosts.",
+    CLI::App app{"Serves one virtual receipt printer with an automatic cutter, for trying hosts.",
                  "autocut-sim"};
+    app.get_formatter()->column_width(24);
     app.allow_extras();
     std::string listen = "127.0.0.1:9100";
     std::string statePath;
@@ -79,17 +80,17 @@ int main(int argc, char** argv) {
     bool verbose = false;
     bool version = false;
     CLI::Option* listenOption =
-        app.add_option("--listen", listen, "HOST:PORT to serve raw TCP on; port 0 picks a free one")
+        app.add_option("--listen", listen, "HOST:PORT for raw TCP; port 0 picks a free one")
             ->type_name("ADDRESS")
             ->capture_default_str();
-    app.add_option("--state", statePath, "JSON file that keeps the printer's settings across runs")->type_name("FILE");
-    app.add_option("--faults", faultText, "faults to show: silent, silent-after=N, no-ack, junk=N, read-chunk=K, chunk=K")
+    app.add_option("--state", statePath, "keeps the printer's settings across runs")->type_name("FILE");
+    app.add_option("--faults", faultText, "silent, silent-after=N, no-ack, junk=N, chunk=K, ...")
         ->type_name("LIST");
-    app.add_flag("--pty", pty, "serve on a pseudo-terminal (and on TCP only if --listen is given)");
-    app.add_flag("-v,--verbose", verbose, "log one line per command understood, on stderr");
-    app.add_flag("--version", version, "the versions of autocut-sim and of the library beside it");
-    app.footer("Exit codes: 0 stopped by SIGINT or SIGTERM, 1 the server failed, 2 bad arguments (nothing served).\n"
-               "See autocut-sim(1) for the whole manual.");
+    app.add_flag("--pty", pty, "serve on a pty too (on TCP only with --listen)");
+    app.add_flag("-v,--verbose", verbose, "a line per command understood, on stderr");
+    app.add_flag("--version", version, "autocut-sim's version and the library's beside it");
+    app.footer("Exit codes: 0 stopped by SIGINT or SIGTERM, 1 the server failed, 2 bad arguments\n"
+               "(nothing served). See autocut-sim(1) for the whole manual.");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -67,9 +67,9 @@ Subcommand AddRead(CLI::App& app, const char* name, Operation::Kind kind, const 
 
 Subcommand AddSetCut(CLI::App& app) {
     CLI::App* sub = app.add_subcommand(
-        "set-cut", "write VALUE to customized setting 100, the automatic cut setting (clears both logos)");
+        "set-cut", "write VALUE to setting 100 (clears both logos)");
     auto value = std::make_shared<std::string>();
-    sub->add_option("VALUE", *value, "0 to 65535: decimal (010 is ten), or hex after 0x (0x102)")->required();
+    sub->add_option("VALUE", *value, "0 to 65535: decimal (010 is ten), or hex after 0x")->type_name("")->required();
     return {sub, [value](Operation& operation) {
                 std::string error;
                 uint32_t number = 0;
@@ -80,12 +80,12 @@ Subcommand AddSetCut(CLI::App& app) {
 }
 
 Subcommand AddDisable(CLI::App& app) {
-    CLI::App* sub = app.add_subcommand("disable", "turn the automatic cut setting off: both logos cleared, 0 written");
+    CLI::App* sub = app.add_subcommand("disable", "cut setting off: both logos cleared, 0 written");
     return {sub, [](Operation& operation) { operation.kind = Operation::Kind::Disable; }};
 }
 
 Subcommand AddSetLogo(CLI::App& app) {
-    CLI::App* sub = app.add_subcommand("set-logo", "set or clear the top and bottom logos and the extended items");
+    CLI::App* sub = app.add_subcommand("set-logo", "set or clear logos and extended items");
     // The options as typed; CLI11 keeps references to them.
     struct Values {
         std::string keys[std::size(kLogoFields)], align[std::size(kLogoFields)], lines[std::size(kLogoFields)];
@@ -99,14 +99,13 @@ Subcommand AddSetLogo(CLI::App& app) {
     for (size_t l = 0; l < std::size(kLogoFields); ++l) {
         const std::string name = kLogoFields[l].name;
         v->keysOption[l] = sub->add_option("--" + name, v->keys[l],
-                                           "the " + name + " logo's key codes: two characters (AB), two hex bytes "
-                                           "(41,42), or none to clear it")
+                                           "key codes: AB, hex 41,42, or none (clears the logo)")
                                ->type_name("KEYS");
         v->alignOption[l] =
-            sub->add_option("--" + name + "-align", v->align[l], "its alignment: left, centre or right (0, 1, 2; left if not given)")
+            sub->add_option("--" + name + "-align", v->align[l], "left, centre or right (0, 1, 2); left by default")
                 ->type_name("ALIGN");
         if (kLogoFields[l].hasLineCount) {
-            v->linesOption[l] = sub->add_option("--" + name + "-lines", v->lines[l], "its line count, 0 to 255 (0 if not given)")
+            v->linesOption[l] = sub->add_option("--" + name + "-lines", v->lines[l], "the top logo's line count, 0 to 255 (0)")
                                     ->type_name("N");
         }
     }
@@ -188,40 +187,43 @@ struct GlobalOptions {
 };
 
 void AddGlobalOptions(CLI::App& app, GlobalOptions& g) {
-    app.add_option("-p,--port", g.ports, "a printer's address; repeat for several (default: $AUTOCUT_PORT)")
+    app.add_option("-p,--port", g.ports, "a printer's address; repeat for more (or AUTOCUT_PORT)")
         ->type_name("ADDRESS")
         ->allow_extra_args(false);
-    app.add_option("--ports-file", g.portsFile, "printers, one a line as [NAME] ADDRESS; - for standard input")
+    app.add_option("--ports-file", g.portsFile, "printers a line each: [NAME] ADDRESS; - for stdin")
         ->type_name("FILE");
-    app.add_flag("--json", g.json, "one JSON object per printer, a line each (schema 1)");
+    app.add_flag("--json", g.json, "a JSON object per printer per line (schema 1)");
     app.add_option("--timeout", g.timeout,
-                   "how long to wait for each reply: 500ms, 3s or milliseconds (3s); show waits for 4 at most")
+                   "the wait for each reply: 500ms, 3s or ms (3s)")
         ->type_name("DURATION");
-    app.add_option("-j,--jobs", g.jobs, "printers worked on at once, 1 to 16 (default: all, at most 16)")
+    app.add_option("-j,--jobs", g.jobs, "printers worked on at once, 1 to 16 (all, up to 16)")
         ->type_name("N");
     app.add_flag("-q,--quiet", g.quiet, "no progress bar, no output for writes that succeed");
-    app.add_flag("-v,--trace", g.trace, "each command sent and reply received, in hex with its name, on stderr");
-    app.add_flag("--version", g.version, "the versions of autocutctl and of the library it loads");
+    app.add_flag("-v,--trace", g.trace, "each command and reply in hex, named, on stderr");
+    app.add_flag("--version", g.version, "autocutctl's version and the loaded library's");
 }
 
 // The main help's closing part: what addresses, exit codes and the
 // environment mean.
 std::string MainFooter() {
-    std::string text = "Numbers are decimal (010 is ten), or hex after 0x. Durations: 500ms, 3s, or milliseconds.\n\n";
+    std::string text =
+        "Numbers are decimal (010 is ten), or hex after 0x. Durations: 500ms, 3s, or\n"
+        "milliseconds. The timeout applies to each reply: show waits for up to four.\n\n";
     text += "Addresses:\n";
     for (const ports::PortAddressForm& form : ports::PortAddressHelp()) {
         text += "  " + form.form + "\n" + Wrapped(form.summary, 6);
     }
-    text += "\nPorts file: a printer a line, [NAME] ADDRESS (kitchen tcp://192.0.2.10); # starts a comment.\n\n";
+    text += "\nPorts file: a printer a line, [NAME] ADDRESS (kitchen tcp://192.0.2.10);\n"
+            "# starts a comment.\n\n";
     text += "Exit codes:\n"
             "  0  every printer succeeded: read, in the desired state, or without differences\n"
             "  1  a printer failed, or a write was not confirmed by reading it back\n"
             "  2  bad arguments or a bad document: nothing was sent\n"
             "  3  differences found (diff, apply --dry-run), and no printer failed\n"
-            "  4  interrupted (Ctrl-C, SIGTERM) before every printer reached the desired state\n\n";
+            "  4  interrupted (Ctrl-C, SIGTERM) before every printer reached its state\n\n";
     text += "Environment:\n"
             "  AUTOCUT_PORT     the printer when neither --port nor --ports-file is given\n"
-            "  AUTOCUT_LIBRARY  the library file to load instead of the one installed with autocutctl\n";
+            "  AUTOCUT_LIBRARY  the library file to load instead of the installed one\n";
 #ifndef _WIN32
     text += "\nSee autocutctl(1) for the whole manual.\n";
 #endif
@@ -236,7 +238,7 @@ std::string GlobalOptionsFooter(const CLI::App& app) {
         if (name == "-h,--help") continue;
         if (!option->get_type_name().empty()) name += " " + option->get_type_name();
         if (option->get_expected_max() > 1) name += " ...";
-        text += "  " + name + std::string(name.size() < 26 ? 28 - name.size() : 2, ' ') + option->get_description() +
+        text += "  " + name + std::string(name.size() < 22 ? 22 - name.size() : 1, ' ') + option->get_description() +
                 "\n";
     }
     return text;
@@ -313,10 +315,11 @@ void GatherPrinters(const GlobalOptions& g, const char* defaultPort, Request* re
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, const char* const* argv, const char* defaultPort) {
-    CLI::App app{"Reads and changes the automatic paper-cut configuration of receipt printers: customized\n"
-                 "setting 100 (the cut setting), the top and bottom logos printed with the cut, and the\n"
-                 "extended items 30, 40, 41, 42 and 43.",
+    CLI::App app{"Reads and changes the automatic paper-cut configuration of receipt printers:\n"
+                 "customized setting 100 (the cut setting), the top and bottom logos printed\n"
+                 "with the cut, and the extended items 30, 40, 41, 42 and 43.",
                  kProgram};
+    app.get_formatter()->column_width(24);
     app.allow_extras();
     app.fallthrough();
     app.require_subcommand(0, 1);
@@ -324,7 +327,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, const char* defa
     AddGlobalOptions(app, g);
 
     const std::vector<Subcommand> subcommands = {
-        AddRead(app, "show", Operation::Kind::Show, "read the whole configuration: setting 100, both logos, the extended items"),
+        AddRead(app, "show", Operation::Kind::Show, "read all: setting 100, both logos, extended items"),
         AddRead(app, "top", Operation::Kind::Top, "read the top logo"),
         AddRead(app, "bottom", Operation::Kind::Bottom, "read the bottom logo"),
         AddSetCut(app),
