@@ -230,6 +230,7 @@ TEST(CommandLine, PortsFileGivesNamesAndRefusesASecondDrive) {
         {"kitchen tcp://192.0.2.10\nbar tcp://192.0.2.10:9100\n", {}, ":2: tcp://192.0.2.10:9100 is the same printer as tcp://192.0.2.10 (", {}, {}},
         {"kitchen tcp://192.0.2.1\n", {kPort}, ":1: tcp://192.0.2.1 is the same printer as tcp://192.0.2.1 (--port)", {}, {}},
         {"sim\nsim?no-ack\n", {}, "", {"sim", "sim?no-ack"}, {}},  // two virtual printers of their own
+        {"a sim\nb sim\n", {}, ":2: sim is the same printer as sim (", {}, {}},  // the outcomes could not be told apart
         {"kitchen tcp://192.0.2.10:0\n", {}, ":1: bad port address \"tcp://192.0.2.10:0\"", {}, {}},
     };
     for (const auto& c : cases) {

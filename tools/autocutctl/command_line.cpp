@@ -296,12 +296,12 @@ void GatherPrinters(const GlobalOptions& g, const char* defaultPort, Request* re
     Require(!printers.empty(),
             "no printer given: name one with --port ADDRESS, --ports-file FILE or AUTOCUT_PORT; "
             "--port sim is the built-in virtual printer");
-    // The same printer driven twice at once would interleave two transactions.
+    // The same printer driven twice at once would interleave two transactions;
+    // and one address given twice could not be told apart in the output.
     std::map<std::string, const PrinterEntry*> seen;
     for (const PrinterEntry& printer : printers) {
         const std::string identity = ports::PrinterIdentity(printer.address);
-        if (identity.empty()) continue;
-        const auto [earlier, added] = seen.emplace(identity, &printer);
+        const auto [earlier, added] = seen.emplace(identity.empty() ? "address " + printer.address : identity, &printer);
         Require(added, printer.origin + ": " + printer.address + " is the same printer as " +
                            earlier->second->address + " (" + earlier->second->origin +
                            "): each printer may be given once");
