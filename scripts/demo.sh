@@ -18,8 +18,8 @@ echo "== autocutctl --port $printer show"
 echo
 echo "== autocutctl --port $printer set-cut 258"
 "$ctl" --port "$printer" set-cut 258
-echo "== autocutctl --port $printer set-logo --top AB --top-align 1 --top-lines 3 --bottom 41,42 --ext41 on"
-"$ctl" --port "$printer" set-logo --top AB --top-align 1 --top-lines 3 --bottom 41,42 --ext41 on
+echo "== autocutctl --port $printer set-logo --top AB --top-align centre --top-lines 3 --bottom 41,42 --ext41 on"
+"$ctl" --port "$printer" set-logo --top AB --top-align centre --top-lines 3 --bottom 41,42 --ext41 on
 echo
 echo "== autocutctl --port $printer show"
 "$ctl" --port "$printer" show
