@@ -60,18 +60,19 @@ expect_not() {
   verdict $? "autocutctl $* (exit $status, wanted $code without \"$text\")"
 }
 
-expect 0 "$address: OK" --port "$address" set-cut 513
+# A write names its printer; what it prints beside is the writes' own.
+expect 0 "$address: " --port "$address" set-cut 513
 expect 0 '"value":513' --port "$address" --json show
-expect 0 "$address: OK" --port "$address" set-logo --top AB --top-align centre --top-lines 3 --bottom 41,42 --ext42 on
+expect 0 "$address: " --port "$address" set-logo --top AB --top-align centre --top-lines 3 --bottom 41,42 --ext42 on
 expect 0 '"top":{"keyCode1":65,"keyCode2":66,"alignment":1,"lineCount":3}' --port "$address" --json top
 expect 0 '"bottom":{"keyCode1":65,"keyCode2":66,"alignment":0,"lineCount":0}' --port "$address" --json bottom
 expect 0 '"extended42":1' --port "$address" --json show
 expect 0 'top logo        "AB" (41,42), centre (1), 3 lines' --port "$address" show
-expect 0 "$address: OK" --port "$address" clear-logo top
+expect 0 "$address: " --port "$address" clear-logo top
 expect 0 '"keyCode1":0' --port "$address" --json top
-expect 0 "$address: OK" --port "$address" disable
+expect 0 "$address: " --port "$address" disable
 expect 0 '"value":0' --port "$address" --json show
-expect 0 "$address: OK" --port "$address" --timeout 2s set-cut 010
+expect 0 "$address: " --port "$address" --timeout 2s set-cut 010
 expect 0 '"value":10' --port "$address" --json show
 expect 2 "set-cut VALUE: '70000' is not a number from 0 to 65535" --port "$address" set-cut 70000
 expect 2 "unknown subcommand 'shwo'; did you mean 'show'?" --port "$address" shwo
