@@ -397,22 +397,25 @@ TEST(Autocutctl, DefaultPrinterAndPortsFileFromStandardInput) {
     const struct {
         std::string line;
         int code;
-        std::string out;  // what standard output starts with
+        std::vector<std::string> out;  // lines of standard output, in whatever order the printers finish
         std::string err;
     } cases[] = {
-        {"AUTOCUT_PORT=sim " + ctl + " top", 0, "sim: OK\n  top logo        none\n", ""},
-        {"AUTOCUT_PORT=lpt1 " + ctl + " top", 2, "", "autocutctl: AUTOCUT_PORT: bad port address \"lpt1\""},
+        {"AUTOCUT_PORT=sim " + ctl + " top", 0, {"sim: OK\n  top logo        none\n"}, ""},
+        {"AUTOCUT_PORT=lpt1 " + ctl + " top", 2, {}, "autocutctl: AUTOCUT_PORT: bad port address \"lpt1\""},
         {"printf 'front sim\\n# spare\\n\\nback sim?silent # broken\\n' | " + ctl + " --ports-file - top", 1,
-         "front (sim): OK; top logo none\n", ""},
-        {"printf 'front sim\\nfront sim?no-ack\\n' | " + ctl + " --ports-file - top", 2, "",
+         {"front (sim): OK; top logo none\n", "back (sim?silent): failed: the printer sent nothing back"}, ""},
+        {"printf 'front sim\\nfront sim?no-ack\\n' | " + ctl + " --ports-file - top", 2, {},
          "autocutctl: standard input:2: the name front is given already, on line 1"},
-        {"printf 'a sim:x.json\\nb sim:./x.json\\n' | " + ctl + " --ports-file - top", 2, "",
+        {"printf 'a sim:x.json\\nb sim:./x.json\\n' | " + ctl + " --ports-file - top", 2, {},
          "autocutctl: standard input:2: sim:./x.json is the same printer as sim:x.json (standard input:1)"},
     };
     for (const auto& c : cases) {
         const RunResult r = Shell(c.line);
         EXPECT_EQ(r.code, c.code) << c.line << "\n" << r.err;
-        EXPECT_EQ(r.out.rfind(c.out, 0), 0u) << c.line << "\n" << r.out;
+        for (const std::string& line : c.out) {
+            EXPECT_NE(("\n" + r.out).find("\n" + line), std::string::npos) << c.line << "\n" << r.out;
+        }
+        if (c.out.empty()) EXPECT_EQ(r.out, "") << c.line;
         EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << c.line << "\n" << r.err;
     }
 }
