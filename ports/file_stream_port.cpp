@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,12 +19,24 @@ FileStreamPort::~FileStreamPort() { Disconnect(); }
 
 bool FileStreamPort::Configure(int, std::string*) { return true; }
 
+std::string FileStreamPort::ErrorText(int error) const { return std::string(std::strerror(error)) + " on " + path_; }
+
 bool FileStreamPort::Connect(int, std::string* error) {
     fd_ = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0) {
         const int cause = errno;
         *error = "cannot open " + path_ + ": " + std::strerror(cause);
         if (cause == EACCES || cause == EPERM) *error += PermissionHint(path_);
+        return false;
+    }
+    // Printers and serial lines are character devices. A regular file would
+    // have its first bytes overwritten by commands, and a FIFO would hand
+    // the commands back as replies. Checked on the open descriptor, before
+    // anything is written, so the path cannot change in between.
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0 || !S_ISCHR(info.st_mode)) {
+        *error = path_ + " is not a character device (a printer or serial line is)";
+        Disconnect();
         return false;
     }
     if (!Configure(fd_, error)) {
@@ -56,7 +69,7 @@ StreamPort::IoResult FileStreamPort::ReadSome(uint8_t* buffer, size_t capacity, 
         if (n == 0) return {Io::Closed, 0};
         if (errno == EINTR) continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK) return {Io::Timeout, 0};
-        return {Io::Failed, 0};
+        return {Io::Failed, 0, errno};
     }
 }
 
@@ -73,7 +86,8 @@ StreamPort::IoResult FileStreamPort::WriteSome(const uint8_t* data, size_t lengt
             if (WaitFor(POLLOUT, timeoutMs)) continue;
             return {Io::Timeout, written};
         }
-        return {written > 0 ? Io::Done : Io::Failed, written};
+        // The bytes already written may still reach the printer: the count says so.
+        return {Io::Failed, written, n < 0 ? errno : EIO};
     }
     return {Io::Done, written};
 }

@@ -5,8 +5,9 @@
 
 namespace autocut::ports {
 
-// A printer behind a device file: a printer-class USB device (/dev/usb/lp0),
-// and the base of the serial line. Opened on the first command.
+// A printer behind a character device: a printer-class USB device
+// (/dev/usb/lp0), and the base of the serial line. Opened on the first
+// command; any other kind of file is refused.
 class FileStreamPort : public StreamPort {
 public:
     FileStreamPort(std::string scheme, std::string path, PortOptions options);
@@ -23,6 +24,7 @@ protected:
     void Disconnect() override;
     IoResult ReadSome(uint8_t* buffer, size_t capacity, int timeoutMs) override;
     IoResult WriteSome(const uint8_t* data, size_t length, int timeoutMs) override;
+    std::string ErrorText(int error) const override;
 
     const std::string& Path() const { return path_; }
 

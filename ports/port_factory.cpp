@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cctype>
 #include <mutex>
+#include <new>
+#include <shared_mutex>
+#include <string_view>
 #include <vector>
 
 #include "autocut/ports.h"
@@ -70,6 +73,11 @@ std::string BuiltInIdentity(const std::string& text) {
     std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
     return "tcp://[" + host + "]:" + std::to_string(address.port);
 }
+struct SchemeFunctions {
+    decltype(PortScheme::check) check;
+    decltype(PortScheme::open) open;
+    decltype(PortScheme::identity) identity;
+};
 
 class SchemeTable {
 public:
@@ -82,7 +90,7 @@ public:
         if (scheme.name.empty() || scheme.form.empty() || scheme.check == nullptr || scheme.open == nullptr) {
             return false;
         }
-        std::lock_guard<std::mutex> guard(lock_);
+        std::unique_lock<std::shared_mutex> guard(lock_);
         for (const PortScheme& known : schemes_) {
             if (known.name == scheme.name) return known.check == scheme.check && known.open == scheme.open;
         }
@@ -90,13 +98,15 @@ public:
         return true;
     }
 
-    // The scheme of an address, copied so that it can be used unlocked.
-    bool Find(const std::string& address, PortScheme* scheme) const {
-        const std::string name = address.substr(0, address.find_first_of(":?"));
-        std::lock_guard<std::mutex> guard(lock_);
+    // The functions of an address's scheme, copied so that they can be used
+    // unlocked. Every port of a fleet looks here at once: they share the lock
+    // and allocate nothing under it.
+    bool Find(const std::string& address, SchemeFunctions* scheme) const {
+        const std::string_view name = std::string_view(address).substr(0, address.find_first_of(":?"));
+        std::shared_lock<std::shared_mutex> guard(lock_);
         for (const PortScheme& known : schemes_) {
             if (known.name == name) {
-                *scheme = known;
+                *scheme = {known.check, known.open, known.identity};
                 return true;
             }
         }
@@ -104,7 +114,7 @@ public:
     }
 
     std::string Forms() const {
-        std::lock_guard<std::mutex> guard(lock_);
+        std::shared_lock<std::shared_mutex> guard(lock_);
         std::string text;
         for (size_t i = 0; i < schemes_.size(); ++i) {
             if (i > 0) text += i + 1 == schemes_.size() ? " or " : ", ";
@@ -114,7 +124,7 @@ public:
     }
 
     std::vector<PortAddressForm> Help() const {
-        std::lock_guard<std::mutex> guard(lock_);
+        std::shared_lock<std::shared_mutex> guard(lock_);
         std::vector<PortAddressForm> help;
         for (const PortScheme& scheme : schemes_) help.push_back({scheme.form, scheme.summary});
         return help;
@@ -141,12 +151,12 @@ private:
         "a serial line, 38400 8N1 without flow control unless OPTIONS say otherwise: baud=N, bits=5 to 8, "
         "parity=none|even|odd, stop=1|2, flow=none|rtscts|xonxoff, joined by & or +";
 
-    mutable std::mutex lock_;
+    mutable std::shared_mutex lock_;
     std::vector<PortScheme> schemes_;
 };
 
 // The scheme of a valid address; false with the full message otherwise.
-bool Checked(const std::string& address, PortScheme* scheme, std::string* error) {
+bool Checked(const std::string& address, SchemeFunctions* scheme, std::string* error) {
     SchemeTable& table = SchemeTable::Instance();
     std::string why;
     if (!table.Find(address, scheme)) {
@@ -158,30 +168,65 @@ bool Checked(const std::string& address, PortScheme* scheme, std::string* error)
     return false;
 }
 
+// Runs one of the functions below so that nothing escapes to the host: an
+// exception (out of memory, or from a scheme's own functions) becomes
+// `failure` with the reason in *error where there is one.
+template <typename Result, typename Body>
+Result Guarded(Result failure, std::string* error, Body body) noexcept {
+    const char* why = nullptr;
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        why = "out of memory";
+    } catch (...) {
+        why = "the port failed unexpectedly";
+    }
+    if (error != nullptr) {
+        try {
+            *error = why;
+        } catch (...) {
+            // Not even the reason fits: the failure itself still says enough.
+        }
+    }
+    return failure;
+}
+
 }  // namespace
 
-bool RegisterPortScheme(const PortScheme& scheme) { return SchemeTable::Instance().Add(scheme); }
+bool RegisterPortScheme(const PortScheme& scheme) {
+    return Guarded(false, nullptr, [&] { return SchemeTable::Instance().Add(scheme); });
+}
 
 bool CheckPortAddress(const std::string& address, std::string* error) {
-    PortScheme scheme{};
-    return Checked(address, &scheme, error);
+    return Guarded(false, error, [&] {
+        SchemeFunctions scheme{};
+        return Checked(address, &scheme, error);
+    });
 }
 
 std::unique_ptr<HostPort> OpenPort(const std::string& address, const PortOptions& options, std::string* error) {
-    PortScheme scheme{};
-    if (!Checked(address, &scheme, error)) return nullptr;
-    return scheme.open(address, options, error);
+    return Guarded(std::unique_ptr<HostPort>(), error, [&] {
+        SchemeFunctions scheme{};
+        if (!Checked(address, &scheme, error)) return std::unique_ptr<HostPort>();
+        return scheme.open(address, options, error);
+    });
 }
 
-std::string PortAddressForms() { return SchemeTable::Instance().Forms(); }
+std::string PortAddressForms() {
+    return Guarded(std::string(), nullptr, [] { return SchemeTable::Instance().Forms(); });
+}
 
-std::vector<PortAddressForm> PortAddressHelp() { return SchemeTable::Instance().Help(); }
+std::vector<PortAddressForm> PortAddressHelp() {
+    return Guarded(std::vector<PortAddressForm>(), nullptr, [] { return SchemeTable::Instance().Help(); });
+}
 
 std::string PrinterIdentity(const std::string& address) {
-    PortScheme scheme{};
-    std::string ignored;
-    if (!Checked(address, &scheme, &ignored)) return {};
-    return scheme.identity != nullptr ? scheme.identity(address) : address;
+    return Guarded(std::string(), nullptr, [&] {
+        SchemeFunctions scheme{};
+        std::string ignored;
+        if (!Checked(address, &scheme, &ignored)) return std::string();
+        return scheme.identity != nullptr ? scheme.identity(address) : address;
+    });
 }
 
 }  // namespace autocut::ports

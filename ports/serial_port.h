@@ -36,6 +36,7 @@ protected:
     void Disconnect() override;
     IoResult ReadSome(uint8_t* buffer, size_t capacity, int timeoutMs) override;
     IoResult WriteSome(const uint8_t* data, size_t length, int timeoutMs) override;
+    std::string ErrorText(int error) const override;
 #else
     bool Configure(int fd, std::string* error) override;
 #endif

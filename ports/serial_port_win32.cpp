@@ -69,6 +69,8 @@ bool SerialPort::Connect(int, std::string* error) {
     return true;
 }
 
+std::string SerialPort::ErrorText(int error) const { return "error " + std::to_string(error) + " on " + device_; }
+
 void SerialPort::Disconnect() {
     if (handle_ != nullptr) CloseHandle(static_cast<HANDLE>(handle_));
     handle_ = nullptr;
@@ -83,7 +85,7 @@ StreamPort::IoResult SerialPort::ReadSome(uint8_t* buffer, size_t capacity, int 
     SetCommTimeouts(static_cast<HANDLE>(handle_), &timeouts);
     DWORD n = 0;
     if (!ReadFile(static_cast<HANDLE>(handle_), buffer, static_cast<DWORD>(capacity), &n, nullptr)) {
-        return {Io::Failed, 0};
+        return {Io::Failed, 0, static_cast<int>(GetLastError())};
     }
     return n > 0 ? IoResult{Io::Done, n} : IoResult{Io::Timeout, 0};
 }
@@ -94,7 +96,8 @@ StreamPort::IoResult SerialPort::WriteSome(const uint8_t* data, size_t length, i
     SetCommTimeouts(static_cast<HANDLE>(handle_), &timeouts);
     DWORD n = 0;
     if (!WriteFile(static_cast<HANDLE>(handle_), data, static_cast<DWORD>(length), &n, nullptr)) {
-        return {n > 0 ? Io::Done : Io::Failed, n};
+        // The bytes already written may still reach the printer: the count says so.
+        return {Io::Failed, n, static_cast<int>(GetLastError())};
     }
     return n == length ? IoResult{Io::Done, n} : IoResult{Io::Timeout, n};
 }

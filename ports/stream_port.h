@@ -7,23 +7,46 @@
 #include <string>
 
 #include "autocut/ports.h"
+#include "reply_recognizer.h"
 
 namespace autocut::ports {
 
 // The port contract over a byte stream (a socket, a serial line, a device
-// file). Each request gets one deadline, set when its command is written: a
-// silent printer costs one timeout per request, not one per read. A reply is
-// taken as complete when it ends with the protocol's NUL and the line has
-// then been quiet for the gap (a NUL may also stand inside a reply, as a key
-// code); a reply that does not end so is awaited until the deadline.
+// file). Each request gets one deadline, set when its command is written.
+//
+// Where a reply ends: the port sees each command the library writes and, for
+// the requests whose replies have a known form, hands the reply over at its
+// last byte (ReplyRecognizer). Bytes that fit no form keep the quiet rule: a
+// reply ending in NUL is complete once the line has been quiet for the gap;
+// one that does not end so is awaited until the deadline. Bytes past a
+// complete reply wait for the next read, so two replies are never merged.
+//
+// A silent printer: once a request has drawn no byte within the timeout (or
+// a connection could not be made within it), later requests wait only
+// ProbeMs, until a byte arrives (or a connection is made) again.
+//
+// A failure that no status could carry when it was seen (a connection
+// closed under ClearInput, whose result the library ignores, or a read that
+// still had bytes to hand over) is returned by the next call.
 class StreamPort : public HostPort {
 public:
     static constexpr uint8_t kReplyEnd = 0x00;
+
+    // How long a request waits once the printer has been found silent: a
+    // printer that answers at all starts its reply within milliseconds (on a
+    // network, and at 9600 baud), so 5 % of the timeout, at least 100 ms,
+    // gives one that has just woken up ample time, while a printer that
+    // never answers costs `show` (four requests) 1.15 timeouts, not four.
+    static int ProbeMs(int timeoutMs) {
+        const int probe = timeoutMs / 20 > 100 ? timeoutMs / 20 : 100;
+        return probe < timeoutMs ? probe : timeoutMs;
+    }
 
     enum class Io { Done, Timeout, Closed, Failed };
     struct IoResult {
         Io status;
         size_t count;
+        int error = 0;  // the system's error code when Failed
     };
 
     PortStatus AUTOCUT_PORT_CALL Read(uint8_t* buffer, uint32_t capacity, uint32_t* count, int32_t arg) override;
@@ -31,10 +54,12 @@ public:
     PortStatus AUTOCUT_PORT_CALL QueryState() override;
     PortStatus AUTOCUT_PORT_CALL ClearInput() override;
 
-    // The last connection or I/O failure, for messages.
+    // The last connection or I/O failure, its cause first, for messages.
     std::string LastError() const override { return lastError_; }
 
 protected:
+    using Clock = std::chrono::steady_clock;
+
     explicit StreamPort(PortOptions options) : options_(options) {}
 
     // Opens the connection, waiting at most timeoutMs.
@@ -45,6 +70,10 @@ protected:
     virtual IoResult ReadSome(uint8_t* buffer, size_t capacity, int timeoutMs) = 0;
     // Writes what the line takes, waiting at most timeoutMs for room.
     virtual IoResult WriteSome(const uint8_t* data, size_t length, int timeoutMs) = 0;
+    // The cause of a failure with this system error code, for messages.
+    virtual std::string ErrorText(int error) const;
+    // The clock that deadlines are taken from; tests move it by hand.
+    virtual Clock::time_point Now() const { return Clock::now(); }
 
     const PortOptions& Options() const { return options_; }
     // Lines slower than the gap allows for widen it.
@@ -53,12 +82,27 @@ protected:
     }
 
 private:
-    using Clock = std::chrono::steady_clock;
     int RemainingMs() const;
-    PortStatus Broken(Io io, const char* what);
+    void Heard() { silent_ = false; }
+    PortStatus NoAnswer();
+    PortStatus Broken(const IoResult& io, const char* during, bool mayApply);
+    PortStatus TakePending();
 
     PortOptions options_;
-    Clock::time_point deadline_{};
+    ReplyRecognizer reply_;
+    Clock::time_point requestStart_{};
+    // Bytes read from the line and not handed over yet (those after a reply).
+    uint8_t inbox_[256];
+    size_t inboxStart_ = 0;
+    size_t inboxEnd_ = 0;
+    size_t commandTaken_ = 0;   // bytes of the command being written that the line took
+    bool midCommand_ = false;   // the last Write left part of its command to a next one
+    bool silent_ = false;       // a request drew no byte within the timeout
+    bool unreachable_ = false;  // a connection could not be made
+    bool answered_ = false;     // the current request has been accounted for (a byte, or its silence)
+    int silentWaitMs_ = 0;      // how long the request that found the printer silent waited
+    int probesMissed_ = 0;      // later requests that went unanswered within the probe
+    PortStatus pending_ = PORT_OK;
     std::string lastError_;
 };
 

@@ -9,6 +9,8 @@ TcpPort::TcpPort(std::string host, int port, PortOptions options)
 
 TcpPort::~TcpPort() { Disconnect(); }
 
+std::string TcpPort::ErrorText(int error) const { return net::Describe(error); }
+
 std::string TcpPort::Describe() const {
     const bool v6 = host_.find(':') != std::string::npos;
     return "tcp://" + (v6 ? "[" + host_ + "]" : host_) + ":" + std::to_string(port_);
@@ -36,10 +38,13 @@ bool TcpPort::Connect(int timeoutMs, std::string* error) {
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     const std::string service = std::to_string(port_);
-    if (getaddrinfo(host_.c_str(), service.c_str(), &hints, &found) != 0 || found == nullptr) {
-        *error = "cannot resolve " + host_;
+    const int resolved = getaddrinfo(host_.c_str(), service.c_str(), &hints, &found);
+    if (resolved != 0 || found == nullptr) {
+        *error = "cannot resolve " + host_ + ": " + gai_strerror(resolved);
         return false;
     }
+    // One timeout for the whole attempt, however many addresses the name has.
+    const auto deadline = Now() + std::chrono::milliseconds(timeoutMs);
     *error = "cannot connect to " + Describe();
     for (addrinfo* a = found; a != nullptr && socket_ == net::kInvalid; a = a->ai_next) {
         net::Socket s = socket(a->ai_family, a->ai_socktype, a->ai_protocol);
@@ -49,32 +54,38 @@ bool TcpPort::Connect(int timeoutMs, std::string* error) {
         net::SetNonBlocking(s);
         socket_ = s;
         bool connected = connect(s, a->ai_addr, static_cast<int>(a->ai_addrlen)) == 0;
-        if (!connected && net::WouldBlock(net::LastError()) && WaitFor(POLLOUT, timeoutMs)) {
-            int failure = 0;
-            socklen_t size = sizeof failure;
-            getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&failure), &size);
-            connected = failure == 0;
-            if (!connected) *error += ": " + net::Describe(failure);
+        const int failure = connected ? 0 : net::LastError();
+        if (!connected && net::WouldBlock(failure)) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Now()).count();
+            if (WaitFor(POLLOUT, left > 0 ? static_cast<int>(left) : 0)) {
+                int outcome = 0;
+                socklen_t size = sizeof outcome;
+                getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&outcome), &size);
+                connected = outcome == 0;
+                if (!connected) *error = "cannot connect to " + Describe() + ": " + net::Describe(outcome);
+            } else {
+                *error = "timed out after " + std::to_string(timeoutMs) + " ms connecting to " + Describe();
+            }
         } else if (!connected) {
-            *error += ": " + net::Describe(net::LastError());
+            *error = "cannot connect to " + Describe() + ": " + net::Describe(failure);
         }
         if (!connected) Disconnect();
     }
     freeaddrinfo(found);
-    return socket_ != net::kInvalid;
+    if (socket_ == net::kInvalid) return false;
+    net::Connected(socket_);
+    receiveTimeoutMs_ = 0;
+    return true;
 }
 
 StreamPort::IoResult TcpPort::ReadSome(uint8_t* buffer, size_t capacity, int timeoutMs) {
-    if (!WaitFor(POLLIN, timeoutMs)) return {Io::Timeout, 0};
-    for (;;) {
-        const auto n = net::Receive(socket_, buffer, capacity);
-        if (n > 0) return {Io::Done, static_cast<size_t>(n)};
-        if (n == 0) return {Io::Closed, 0};
-        const int error = net::LastError();
-        if (net::Interrupted(error)) continue;
-        if (net::WouldBlock(error)) return {Io::Timeout, 0};
-        return {Io::Failed, 0};
-    }
+    const auto n = net::ReceiveWithin(socket_, buffer, capacity, timeoutMs, &receiveTimeoutMs_);
+    if (n > 0) return {Io::Done, static_cast<size_t>(n)};
+    if (n == 0) return {Io::Closed, 0};
+    const int error = net::LastError();
+    // An interrupted wait is not restarted: the request's deadline says how long is left.
+    if (net::WouldBlock(error) || net::Interrupted(error)) return {Io::Timeout, 0};
+    return {net::ConnectionLost(error) ? Io::Closed : Io::Failed, 0, error};
 }
 
 StreamPort::IoResult TcpPort::WriteSome(const uint8_t* data, size_t length, int timeoutMs) {
@@ -91,7 +102,8 @@ StreamPort::IoResult TcpPort::WriteSome(const uint8_t* data, size_t length, int 
             if (WaitFor(POLLOUT, timeoutMs)) continue;
             return {Io::Timeout, sent};
         }
-        return {sent > 0 ? Io::Done : Io::Failed, sent};
+        // The bytes already sent may still reach the printer: the count says so.
+        return {net::ConnectionLost(error) ? Io::Closed : Io::Failed, sent, error};
     }
     return {Io::Done, sent};
 }

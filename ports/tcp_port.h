@@ -22,6 +22,7 @@ protected:
     void Disconnect() override;
     IoResult ReadSome(uint8_t* buffer, size_t capacity, int timeoutMs) override;
     IoResult WriteSome(const uint8_t* data, size_t length, int timeoutMs) override;
+    std::string ErrorText(int error) const override;
 
 private:
     // Waits for the socket to become ready for `events`; false on time-out.
@@ -30,6 +31,7 @@ private:
     std::string host_;
     int port_;
     net::Socket socket_ = net::kInvalid;
+    int receiveTimeoutMs_ = 0;  // the socket's receive timeout as last set
 };
 
 }  // namespace autocut::ports

@@ -31,4 +31,4 @@ for target in $targets; do
   if [ "$rc" -eq 0 ]; then result=clean; else result="FINDING (see $out/$target.log)"; failed=1; fi
   printf '%-20s %12s %10s %s\n' "$target" "${runs:-?}" "$rate" "$result"
 done
-[ "$failed" -eq 0 ] || { tail -30 "$out"/*.log | head -100; exit 1; }
+[ "$failed" -eq 0 ] || { tail -n 30 "$out"/*.log | head -100; exit 1; }

@@ -1,20 +1,37 @@
 #!/usr/bin/env bash
 # Installs what the builds need on Debian, if missing.
-#   scripts/install-deps.sh native   the native preset: toolchain, GoogleTest sources, JSON and CLI libraries,
-#                                    Google Benchmark, clang's fuzzer headers for the corpus replays,
-#                                    the JSON Schema validator the tests check documents with, scdoc for the
-#                                    manual pages and man to check them
+#   scripts/install-deps.sh tools    the tools alone (the tools preset, scripts/demo.sh): toolchain,
+#                                    JSON and CLI libraries, scdoc for the manual pages
+#   scripts/install-deps.sh native   the native preset: also GoogleTest sources, Google Benchmark, clang's
+#                                    fuzzer headers for the corpus replays, the JSON Schema validator the
+#                                    tests check documents with, man to check the manual pages, Mono with
+#                                    NUnit and Python with pytest and pyserial for the bindings, ansible-core
+#                                    and the checkers ansible-test sanity runs
 #   scripts/install-deps.sh          also MinGW-w64 for 32- and 64-bit Windows, Wine (32- and 64-bit) to run
 #                                    their tests, lld and llvm for the import library and the hosts of the
 #                                    usual Windows toolchain, and valgrind and gcovr for the hardening runs
 # A library-only build (-DAUTOCUT_BUILD_TOOLS=OFF -DAUTOCUT_BUILD_TESTS=OFF) needs only cmake and a compiler.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ gcc binutils pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-          libcli11-dev python3-jsonschema scdoc man-db)
-# clang answers where its runtime headers are (fuzzer/FuzzedDataProvider.h)
-packages+=(clang libclang-rt-14-dev)
-if [ "${1:-all}" != native ]; then
+set_name="${1:-all}"
+case "$set_name" in
+  tools|native|all) ;;
+  *) echo "install-deps.sh: unknown set '$set_name' (tools, native, or nothing for all)" >&2; exit 2 ;;
+esac
+
+packages=(cmake ninja-build g++ gcc binutils pkg-config nlohmann-json3-dev libcli11-dev scdoc)
+if [ "$set_name" != tools ]; then
+  packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev python3-jsonschema man-db)
+  # the bindings: C# under mono with NUnit, Python with pytest and pyserial
+  packages+=(mono-devel nunit-console libnunit-cil-dev python3 python3-pytest python3-serial)
+  # the Ansible collection's tests: playbooks driven by pytest, and what
+  # ansible-test sanity would otherwise pip-install (into virtual environments, over a
+  # git repository)
+  packages+=(ansible-core python3-voluptuous pycodestyle pylint yamllint python3-venv git)
+  # clang answers where its runtime headers are (fuzzer/FuzzedDataProvider.h)
+  packages+=(clang libclang-rt-14-dev)
+fi
+if [ "$set_name" = all ]; then
   packages+=(g++-mingw-w64-i686 gcc-mingw-w64-i686 wine wine32:i386)
   packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64)
   # autocut.lib (llvm-dlltool) and the test host built for that toolchain's ABI (clang, lld-link)

@@ -1,18 +1,18 @@
 #include "sim_host_port.h"
 
-#include <fstream>
-
 namespace autocut::sim {
 
 SimHostPort::SimHostPort(std::string statePath, SimFaults faults)
     : statePath_(std::move(statePath)), port_(printer_, faults) {}
 
 bool SimHostPort::Load(std::string* error) {
-    if (statePath_.empty() || !std::ifstream(statePath_)) return true;  // a new printer
-    return printer_.Load(statePath_, error);
+    if (statePath_.empty()) return true;
+    file_ = StateFile::Open(statePath_, error);
+    if (!file_) return false;
+    return file_->Missing() || printer_.Load(*file_, error);  // missing: a new printer
 }
 
-bool SimHostPort::Save(std::string* error) { return statePath_.empty() || printer_.Save(statePath_, error); }
+bool SimHostPort::Save(std::string* error) { return !file_ || printer_.Save(*file_, error); }
 
 std::string SimHostPort::Describe() const {
     std::string text = "sim";

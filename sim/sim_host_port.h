@@ -1,8 +1,11 @@
 #ifndef AUTOCUT_SIM_SIM_HOST_PORT_H
 #define AUTOCUT_SIM_SIM_HOST_PORT_H
 
+#include <memory>
+
 #include "autocut/ports.h"
 #include "simulated_port.h"
+#include "state_file.h"
 #include "virtual_printer.h"
 
 namespace autocut::sim {
@@ -10,12 +13,15 @@ namespace autocut::sim {
 // The built-in virtual printer as a host's port; with a state file it keeps
 // its settings from one run to the next. The file is written only by Save,
 // which a host calls after a write succeeded: reading never creates or
-// rewrites it.
+// rewrites it. The file stays locked while the port lives, so two hosts on
+// one file take turns instead of overwriting each other.
 class SimHostPort : public ports::HostPort {
 public:
     SimHostPort(std::string statePath, SimFaults faults);
 
-    // Loads the state file if there is one; false when it exists but cannot be read.
+    // Locks the state file and loads it if there is one; false when it
+    // cannot be locked, exists but cannot be read, or its folder cannot be
+    // written (refused at the start rather than at the first save).
     bool Load(std::string* error);
     // Writes the state file, if the port has one; false with a reason when it cannot.
     bool Save(std::string* error) override;
@@ -28,6 +34,7 @@ public:
 
 private:
     std::string statePath_;
+    std::unique_ptr<StateFile> file_;
     VirtualPrinter printer_;
     SimulatedPort port_;
 };

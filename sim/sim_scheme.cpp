@@ -58,10 +58,14 @@ bool SimAddress::Parse(const std::string& text, SimAddress* address, std::string
 }
 
 bool RegisterSimScheme() {
-    return ports::RegisterPortScheme({"sim", "sim[:STATEFILE][?FAULTS]", Check, Open,
-                                      "the built-in virtual printer, its settings kept in STATEFILE if given; "
-                                      "FAULTS such as no-ack, silent or stall=3,chunk=4",
-                                      Identity});
+    try {
+        return ports::RegisterPortScheme({"sim", "sim[:STATEFILE][?FAULTS]", Check, Open,
+                                          "the built-in virtual printer, its settings kept in STATEFILE if given; "
+                                          "FAULTS such as no-ack, silent or stall=3,chunk=4",
+                                          Identity});
+    } catch (...) {
+        return false;  // the scheme's name, form and summary did not fit in memory
+    }
 }
 
 }  // namespace autocut::sim

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "autocut/sim.h"
 #include "sim_faults.h"
 
 namespace autocut::sim {
@@ -19,10 +20,7 @@ struct SimAddress {
     static bool Parse(const std::string& text, SimAddress* address, std::string* error);
 };
 
-// Adds the sim scheme to the ports' address table, so that OpenPort opens
-// sim addresses as SimHostPorts. Hosts that offer the virtual printer call it
-// once before checking addresses; calling it again changes nothing.
-bool RegisterSimScheme();
+// RegisterSimScheme (autocut/sim.h) adds these addresses to the ports' table.
 
 }  // namespace autocut::sim
 

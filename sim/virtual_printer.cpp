@@ -1,8 +1,8 @@
 #include "virtual_printer.h"
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <memory>
+
+#include "state_file.h"
 
 #include "config_fields.h"
 #include "printer_state_text.h"
@@ -11,18 +11,12 @@ namespace autocut::sim {
 
 namespace {
 
-constexpr uint8_t ESC = 0x1B;
 constexpr uint8_t GS = 0x1D;
 constexpr uint8_t FS = 0x1C;
 using tools::kExtendedCount;
 using tools::kExtendedFields;
 static_assert(kExtendedCount == std::tuple_size<decltype(PrinterState::extended)>::value,
               "the printer keeps every extended item");
-
-// Parameterised commands: three-byte prefix, pL pH, then that many bytes.
-bool IsParameterised(const uint8_t* p) {
-    return (p[0] == GS && p[1] == 0x28 && (p[2] == 0x45 || p[2] == 0x46)) || (p[0] == FS && p[1] == 0x28 && p[2] == 0x45);
-}
 
 std::string Decimal(unsigned value) { return std::to_string(value); }
 
@@ -54,56 +48,10 @@ bool PrinterState::operator==(const PrinterState& o) const {
     return customized == o.customized && top == o.top && bottom == o.bottom && extended == o.extended;
 }
 
-void VirtualPrinter::Consume(const uint8_t* data, size_t length) {
-    pending_.insert(pending_.end(), data, data + length);
-    size_t at = 0;
-    while (at < pending_.size()) {
-        const size_t size = CommandSize(pending_.data() + at, pending_.size() - at);
-        if (size == 0) break;  // wait for the rest of the command
-        if (size == kNotACommand) {
-            ++printed_;
-            ++at;
-            continue;
-        }
-        Execute(pending_.data() + at, size);
-        at += size;
-    }
-    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(at));
-}
-
-size_t VirtualPrinter::CommandSize(const uint8_t* p, size_t n) {
-    if (p[0] == ESC) {
-        if (n < 2) return 0;
-        switch (p[1]) {
-            case 0x53: return 2;                         // ESC S
-            case 0x21: case 0x4D: case 0x25: case 0x61:  // ESC ! n, ESC M n, ESC % n, ESC a n
-                return n < 3 ? 0 : 3;
-            default: return kNotACommand;
-        }
-    }
-    if (p[0] == FS) {
-        if (n < 2) return 0;
-        if (p[1] == 0x2E) return 2;  // FS .
-        if (p[1] != 0x28) return kNotACommand;
-    }
-    if (p[0] == GS) {
-        if (n < 2) return 0;
-        if (p[1] == 0x54) return n < 3 ? 0 : 3;  // GS T n
-        if (p[1] != 0x28) return kNotACommand;
-    }
-    if (p[0] == GS || p[0] == FS) {
-        if (n < 3) return 0;
-        if (!IsParameterised(p)) return kNotACommand;
-        if (n < 5) return 0;
-        const size_t size = 5 + p[3] + 256u * p[4];
-        return n < size ? 0 : size;
-    }
-    return kNotACommand;
-}
-
-void VirtualPrinter::Execute(const uint8_t* command, size_t size) {
+void VirtualPrinter::Execute(const uint8_t* command, size_t size, std::deque<Bytes>* replies) {
+    replyTo_ = replies;
     ++commandsTaken_;
-    if (size >= 5 && IsParameterised(command)) {
+    if (size >= 5 && CommandParser::IsParameterised(command)) {
         const uint8_t* parameters = command + 5;
         const size_t count = size - 5;
         if (command[0] == GS && command[2] == 0x45) {
@@ -234,14 +182,13 @@ void VirtualPrinter::Reply(Bytes reply) {
         Log("reply withheld (silent)");
         return;
     }
-    replies_.push_back(std::move(reply));
+    replyTo_->push_back(std::move(reply));
 }
 
-Bytes VirtualPrinter::TakeReply() {
-    if (replies_.empty()) return {};
-    Bytes reply = std::move(replies_.front());
-    replies_.pop_front();
-    return reply;
+void VirtualPrinter::AbandonSettingMode() {
+    if (!settingMode_) return;
+    settingMode_ = false;
+    Log("setting mode abandoned: its host went away");
 }
 
 void VirtualPrinter::Log(const std::string& line) const {
@@ -256,26 +203,29 @@ bool VirtualPrinter::LoadStateText(const std::string& text, const std::string& s
     return PrinterStateText::Read(text, source, &state_, error);
 }
 
+bool VirtualPrinter::Save(StateFile& file, std::string* error) const {
+    std::string ignored;
+    return file.Write(StateText(), error ? error : &ignored);
+}
+
+bool VirtualPrinter::Load(StateFile& file, std::string* error) {
+    std::string ignored;
+    if (!error) error = &ignored;
+    std::string text;
+    if (!file.Read(&text, error)) return false;
+    return LoadStateText(text, file.Path(), error);
+}
+
 bool VirtualPrinter::Save(const std::string& path, std::string* error) const {
-    std::ofstream out(path, std::ios::trunc);
-    out << StateText();
-    out.close();
-    if (!out) {
-        if (error) *error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    std::string ignored;
+    const std::unique_ptr<StateFile> file = StateFile::Open(path, error ? error : &ignored);
+    return file && Save(*file, error);
 }
 
 bool VirtualPrinter::Load(const std::string& path, std::string* error) {
-    std::ifstream in(path);
-    if (!in) {
-        if (error) *error = "cannot read " + path;
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return LoadStateText(text.str(), path, error);
+    std::string ignored;
+    const std::unique_ptr<StateFile> file = StateFile::Open(path, error ? error : &ignored);
+    return file && Load(*file, error);
 }
 
 }  // namespace autocut::sim

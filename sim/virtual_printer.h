@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "printer_link.h"
+
 namespace autocut::sim {
 
-using Bytes = std::vector<uint8_t>;
+class StateFile;
 
 // One logo setting as the printer keeps it.
 struct LogoState {
@@ -38,27 +40,35 @@ struct PrinterState {
 // writes, in any split, and queues one reply per request it answers. What it
 // does not understand it takes as data to print, which changes no setting.
 // It has a parser of its own, so it can disagree with the library.
+//
+// Consume and the replies below are those of the printer's own link; more
+// hosts can each talk to it through a PrinterLink of their own.
 class VirtualPrinter {
 public:
     // Receives one line per command understood, for logs.
     using Logger = std::function<void(const std::string&)>;
 
     VirtualPrinter() = default;
+    VirtualPrinter(const VirtualPrinter&) = delete;
+    VirtualPrinter& operator=(const VirtualPrinter&) = delete;
 
-    void Consume(const uint8_t* data, size_t length);
+    void Consume(const uint8_t* data, size_t length) { link_.Consume(data, length); }
     void Consume(const Bytes& data) { Consume(data.data(), data.size()); }
 
     // Forgets a command left incomplete, as when its sender went away.
-    void DropPartialCommand() { pending_.clear(); }
+    void DropPartialCommand() { link_.DropPartialCommand(); }
 
-    bool HasReply() const { return !replies_.empty(); }
+    bool HasReply() const { return link_.HasReply(); }
     // Takes the oldest queued reply; empty when there is none.
-    Bytes TakeReply();
-    void DropReplies() { replies_.clear(); }
+    Bytes TakeReply() { return link_.TakeReply(); }
+    void DropReplies() { link_.DropReplies(); }
 
     const PrinterState& State() const { return state_; }
     PrinterState& MutableState() { return state_; }
     bool InSettingMode() const { return settingMode_; }
+    // Leaves setting mode without its closing command, as when the host
+    // that entered it went away.
+    void AbandonSettingMode();
     // Bytes taken as printable data.
     size_t PrintedBytes() const { return printed_; }
 
@@ -78,20 +88,22 @@ public:
     // Replaces the state; false (state unchanged) when the text is not a
     // state, with *error naming `source`, the key and the reason.
     bool LoadStateText(const std::string& text, const std::string& source, std::string* error = nullptr);
+    // The state file held open (and locked) by the caller, or one opened
+    // for this call only. A file that fails to load changes nothing.
+    bool Save(StateFile& file, std::string* error = nullptr) const;
+    bool Load(StateFile& file, std::string* error = nullptr);
     bool Save(const std::string& path, std::string* error = nullptr) const;
     bool Load(const std::string& path, std::string* error = nullptr);
 
 private:
-    // How many of the n bytes at p the command there takes: 0 when more bytes
-    // are needed to tell, kNotACommand when the first byte is data.
-    static size_t CommandSize(const uint8_t* p, size_t n);
-    void Execute(const uint8_t* command, size_t size);
+    friend class PrinterLink;
+
+    // Carries out one whole command; its reply, if any, goes to *replies.
+    void Execute(const uint8_t* command, size_t size, std::deque<Bytes>* replies);
     void ExecuteCustomized(const uint8_t* parameters, size_t count);
     void ExecuteLogo(const uint8_t* parameters, size_t count);
     void Reply(Bytes reply);
     void Log(const std::string& line) const;
-
-    static constexpr size_t kNotACommand = static_cast<size_t>(-1);
 
     PrinterState state_;
     bool settingMode_ = false;
@@ -99,9 +111,9 @@ private:
     uint64_t commandsTaken_ = 0;
     uint64_t silentFrom_ = 0;  // commands after this one are not answered; 0: all are
     size_t printed_ = 0;
-    Bytes pending_;
-    std::deque<Bytes> replies_;
+    std::deque<Bytes>* replyTo_ = nullptr;  // the asking link's replies, while a command runs
     Logger logger_;
+    PrinterLink link_{*this};
 };
 
 }  // namespace autocut::sim

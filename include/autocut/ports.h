@@ -14,9 +14,19 @@
 //                            unless OPTIONS (baud=N&bits=N&parity=P&stop=N&flow=F,
 //                            joined by & or +) say otherwise
 //   usb:PATH                 a printer-class device file (/dev/usb/lp0), Linux only
-// Others are registered by whoever provides them (RegisterPortScheme).
+// Others are registered by whoever provides them (RegisterPortScheme): the
+// virtual printer's sim: addresses once autocut/sim.h's RegisterSimScheme
+// has run.
 //
-// C++17.
+// The host owns the port: it must outlive the engine (Finalize first), and
+// serves one engine at a time. The functions below may be called from any
+// thread, and never throw: a failure, even for want of memory, is a false or
+// null result with its reason.
+//
+// C++17. Link libautocut-ports: CMake's autocut::ports (shared on Linux,
+// static on Windows) or autocut::ports_static (Linux), pkg-config's
+// autocut-ports. The ports need nothing of libautocut itself; the host links
+// that for Initialize and the operations.
 #ifndef AUTOCUT_PORTS_H
 #define AUTOCUT_PORTS_H
 
@@ -25,6 +35,14 @@
 #include <vector>
 
 #include "autocut.h"
+
+// What the shared library lets out; everything else in it is hidden. On
+// Windows the ports are a static library only.
+#if defined(_WIN32)
+#define AUTOCUT_PORTS_API
+#else
+#define AUTOCUT_PORTS_API __attribute__((visibility("default")))
+#endif
 
 namespace autocut::ports {
 
@@ -73,31 +91,32 @@ struct PortScheme {
 // Adds a scheme for CheckPortAddress and OpenPort. True when it is added or
 // the same scheme is there already; false, nothing changed, when its name is
 // taken by another scheme or it lacks a name, form or function.
-bool RegisterPortScheme(const PortScheme& scheme);
+AUTOCUT_PORTS_API bool RegisterPortScheme(const PortScheme& scheme);
 
 // Checks an address without opening anything: false with
 // `bad port address "TEXT": WHY` in *error.
-bool CheckPortAddress(const std::string& address, std::string* error);
+AUTOCUT_PORTS_API bool CheckPortAddress(const std::string& address, std::string* error);
 
 // Makes the port an address names; connections are made by its first
 // command. Null, with the reason in *error, for an address CheckPortAddress
 // refuses or a port that cannot exist here.
-std::unique_ptr<HostPort> OpenPort(const std::string& address, const PortOptions& options, std::string* error);
+AUTOCUT_PORTS_API std::unique_ptr<HostPort> OpenPort(const std::string& address, const PortOptions& options,
+                                                  std::string* error);
 
 // The forms of every scheme known, for help and messages:
 // "tcp://HOST[:PORT], serial:DEVICE[?OPTIONS], usb:PATH or ...".
-std::string PortAddressForms();
+AUTOCUT_PORTS_API std::string PortAddressForms();
 
 // Every scheme known, in the table's order: its form and its summary, for help.
 struct PortAddressForm {
     std::string form;
     std::string summary;
 };
-std::vector<PortAddressForm> PortAddressHelp();
+AUTOCUT_PORTS_API std::vector<PortAddressForm> PortAddressHelp();
 
 // The printer an address reaches (see PortScheme::identity); empty for an
 // address that reaches a printer of its own, or that CheckPortAddress refuses.
-std::string PrinterIdentity(const std::string& address);
+AUTOCUT_PORTS_API std::string PrinterIdentity(const std::string& address);
 
 }  // namespace autocut::ports
 

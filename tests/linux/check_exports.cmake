@@ -1,5 +1,13 @@
-# The shared library exports the API names and nothing else, and carries its soname.
-execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
+# A shared library exports its API's names and nothing else, and carries its
+# soname. The API's names come from the one list of them: the .def (DEF) for
+# the library, the declarations marked with EXPORT_MACRO in HEADER, in
+# NAMESPACE, for C++ libraries.
+if(DEF)
+  set(nm_flags -D --defined-only)
+else()
+  set(nm_flags -D -C --defined-only)
+endif()
+execute_process(COMMAND nm ${nm_flags} ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "nm failed on ${LIBRARY}")
 endif()
@@ -7,23 +15,33 @@ string(REGEX MATCHALL "[^\n]+" lines "${symbols}")
 set(exported "")
 foreach(line IN LISTS lines)
   # "address type name"; the version node (type A) is not a symbol of ours.
-  if(line MATCHES "^[0-9a-f]+ ([A-Za-z]) ([^ @]+)")
+  if(line MATCHES "^[0-9a-f]+ ([A-Za-z]) (.+)$")
     if(NOT CMAKE_MATCH_1 STREQUAL "A")
-      list(APPEND exported ${CMAKE_MATCH_2})
+      # A C name up to its version, a C++ one up to its arguments or tags.
+      string(REGEX REPLACE "[@(\\[].*" "" name "${CMAKE_MATCH_2}")
+      list(APPEND exported ${name})
     endif()
   endif()
 endforeach()
 list(SORT exported)
 
-file(STRINGS ${DEF} def_lines REGEX "^[ \t]+[A-Za-z]+[ \t]+@[0-9]+")
 set(expected "")
-foreach(line IN LISTS def_lines)
-  string(REGEX REPLACE "^[ \t]+([A-Za-z]+).*" "\\1" name "${line}")
-  list(APPEND expected ${name})
-endforeach()
+if(DEF)
+  file(STRINGS ${DEF} def_lines REGEX "^[ \t]+[A-Za-z]+[ \t]+@[0-9]+")
+  foreach(line IN LISTS def_lines)
+    string(REGEX REPLACE "^[ \t]+([A-Za-z]+).*" "\\1" name "${line}")
+    list(APPEND expected ${name})
+  endforeach()
+else()
+  file(STRINGS ${HEADER} declarations REGEX "^${EXPORT_MACRO} ")
+  foreach(line IN LISTS declarations)
+    string(REGEX MATCH "([A-Za-z_][A-Za-z_0-9]*)\\(" found "${line}")
+    list(APPEND expected ${NAMESPACE}::${CMAKE_MATCH_1})
+  endforeach()
+endif()
 list(SORT expected)
 
-if(NOT exported STREQUAL expected)
+if(NOT expected OR NOT exported STREQUAL expected)
   message(FATAL_ERROR "exported: ${exported}\nexpected: ${expected}")
 endif()
 

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
+
 #include "autocut/ports.h"
 
 namespace {
@@ -211,4 +214,46 @@ TEST(PortSchemes, RefusesASchemeThatTakesANameOrLacksAPart) {
     EXPECT_FALSE(autocut::ports::CheckPortAddress("unchecked", &error));
 }
 
+// A scheme whose functions throw: "throws?check=..." throws from its check,
+// "throws?open=..." from its open, with the kind of exception named.
+[[noreturn]] void Throw(const std::string& kind) {
+    if (kind == "memory") throw std::bad_alloc();
+    if (kind == "error") throw std::runtime_error("broken");
+    throw 42;
+}
+
+bool CheckThrowing(const std::string& text, std::string*) {
+    if (text.rfind("throws?check=", 0) == 0) Throw(text.substr(13));
+    return true;
+}
+
+std::unique_ptr<HostPort> OpenThrowing(const std::string& text, const PortOptions&, std::string*) {
+    Throw(text.substr(text.find('=') + 1));
+}
+
+TEST(PortSchemes, NothingThrownInAnOpenReachesTheHost) {
+    ASSERT_TRUE(autocut::ports::RegisterPortScheme({"throws", "throws?check|open=KIND", CheckThrowing, OpenThrowing}));
+    const struct {
+        const char* address;
+        const char* reason;
+    } cases[] = {
+        {"throws?check=memory", "out of memory"},
+        {"throws?check=error", "the port failed unexpectedly"},
+        {"throws?check=other", "the port failed unexpectedly"},
+        {"throws?open=memory", "out of memory"},
+        {"throws?open=error", "the port failed unexpectedly"},
+        {"throws?open=other", "the port failed unexpectedly"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_EQ(autocut::ports::OpenPort(c.address, {}, &error), nullptr) << c.address;
+        EXPECT_EQ(error, c.reason) << c.address;
+        const bool checks = std::string(c.address).find("open=") != std::string::npos;
+        error.clear();
+        EXPECT_EQ(autocut::ports::CheckPortAddress(c.address, &error), checks) << c.address;
+        EXPECT_EQ(error, checks ? "" : c.reason) << c.address;
+    }
+}
+
 }  // namespace
+

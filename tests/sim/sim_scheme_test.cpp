@@ -109,10 +109,9 @@ TEST(SimHostPort, WritesItsStateFileOnlyWhenSaved) {
 TEST(SimHostPort, ReportsAStateFileItCannotReadOrWrite) {
     ASSERT_TRUE(autocut::sim::RegisterSimScheme());
     std::string error;
-    const std::unique_ptr<HostPort> unwritable = autocut::ports::OpenPort("sim:/nonexistent-dir/p.json", {}, &error);
-    ASSERT_NE(unwritable, nullptr) << "a new printer: " << error;
-    EXPECT_FALSE(unwritable->Save(&error));
-    EXPECT_NE(error.find("cannot write /nonexistent-dir/p.json"), std::string::npos) << error;
+    EXPECT_EQ(autocut::ports::OpenPort("sim:/nonexistent-dir/p.json", {}, &error), nullptr)
+        << "a file that could never be saved is refused before anything is sent";
+    EXPECT_NE(error.find("/nonexistent-dir/p.json: cannot be written"), std::string::npos) << error;
 
     const std::string garbage = "sim-scheme-garbage.json";
     std::ofstream(garbage) << "not a state";

@@ -1,10 +1,15 @@
 // autocutctl as a user runs it, as a subprocess, against autocut-sim over TCP
 // and over its pseudo-terminal.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -12,12 +17,17 @@
 #include "autocut/autocut.h"
 #include "child_process.h"
 #include "dead_printer.h"
+#include "printer_replies.h"
+#include "relay.h"
+#include "printer_fleet.h"
 
 namespace {
 
 using autocut_test::ChildProcess;
 using autocut_test::ClosedPort;
 using autocut_test::DeadPrinter;
+using autocut_test::Relay;
+using autocut_test::PrinterFleet;
 using autocut_test::RunProgram;
 using autocut_test::RunResult;
 using nlohmann::json;
@@ -58,6 +68,20 @@ json Json(const RunResult& r) {
         ADD_FAILURE() << "not JSON: " << r.out << r.err;
         return json();
     }
+}
+
+// One JSON object a line, as --json prints them.
+std::vector<json> JsonLines(const std::string& out) {
+    std::vector<json> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        try {
+            lines.push_back(json::parse(line));
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "not JSON: " << line;
+        }
+    }
+    return lines;
 }
 
 json LogoJson(int k1, int k2, int alignment, int lines) {
@@ -112,11 +136,12 @@ TEST_P(EverySubcommand, ChangesWhatShowReads) {
     ASSERT_EQ(Ctl({"--port", port, "disable"}).code, 0);
     shown = Json(Ctl({"--port", port, "--json", "show"}));
     EXPECT_EQ(shown["value"], 0);
-    EXPECT_EQ(shown["bottom"]["keyCode1"], 0);
+    EXPECT_EQ(shown["bottom"]["keyCode1"], 'X') << "disable writes setting 100 alone";
 
     r = Ctl({"--port", port, "show"});
     EXPECT_EQ(r.code, 0);
-    for (const char* field : {"cut setting     0 (customized setting 100)", "top logo        none", "bottom logo     none",
+    for (const char* field : {"cut setting     0 (customized setting 100)", "top logo        none",
+                              "bottom logo     \"XY\" (58,59), left (0)",
                               "extended items  30 off, 40 off, 41 off, 42 off, 43 on"}) {
         EXPECT_NE(r.out.find(field), std::string::npos) << field << " in\n" << r.out;
     }
@@ -166,7 +191,7 @@ TEST(Autocutctl, ArgumentsAreReadAsDocumentedAndBadOnesSendNothing) {
         {{"--port", "PORT", "set-cut", "-1"}, 2, {"'-1'", "is not a number"}, nullptr, 0},
         {{"--port", "PORT", "set-cut", "ten"}, 2, {"'ten'", "is not a number"}, nullptr, 0},
         {{"--port", "PORT", "set-cut", "1e3"}, 2, {"'1e3'"}, nullptr, 0},
-        {{"--port", "PORT", "set-logo"}, 2, {"set-logo needs --top, --bottom or an --extNN option"}, nullptr, 0},
+        {{"--port", "PORT", "set-logo"}, 2, {"set-logo needs --top, --bottom, their -align or -lines, or an --extNN option"}, nullptr, 0},
         {{"--port", "PORT", "set-logo", "--top", "ABC"}, 2, {"--top", "'ABC'", "two characters (AB)", "two hex bytes (41,42)"},
          nullptr, 0},
         {{"--port", "PORT", "set-logo", "--top", "\xC3\xA9"}, 2, {"--top", "outside printable ASCII", "C3,A9"}, nullptr, 0},
@@ -224,7 +249,8 @@ TEST(Autocutctl, DeadPrinterFailsWithinItsTimeout) {
     const std::string port = "tcp://127.0.0.1:" + std::to_string(printer.Port());
     RunResult r = Ctl({"--port", port, "--timeout", "300", "top"});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "autocutctl: " + port + ": failed: the printer sent nothing back (ERR_NO_RESPONSE, -64)\n");
+    EXPECT_EQ(r.err.rfind("autocutctl: " + port + ": failed: the printer sent nothing back: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(" (ERR_NO_RESPONSE, -64)\n"), std::string::npos) << r.err;
     EXPECT_GT(printer.BytesReceived(), 0u);
 
     r = Ctl({"--port", port, "--timeout", "300", "--json", "show"});
@@ -238,9 +264,11 @@ TEST(Autocutctl, RefusedConnection) {
     const std::string port = "tcp://127.0.0.1:" + std::to_string(ClosedPort());
     const RunResult r = Ctl({"--port", port, "set-cut", "5"});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "autocutctl: " + port + ": failed: cannot connect to " + port +
-                         ": Connection refused (ERR_PORT_60, -60)\n")
-        << "the cause in words first, the code after it";
+    // The cause in words first, the port's reason after it, then the code.
+    EXPECT_EQ(r.err.rfind("autocutctl: " + port + ": failed: the port could not be opened or is not open: ", 0), 0u)
+        << r.err;
+    EXPECT_NE(r.err.find("refused"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("(ERR_PORT_60, -60)\n"), std::string::npos) << r.err;
 }
 
 TEST(Autocutctl, FleetWithOneDeadPrinter) {
@@ -253,22 +281,17 @@ TEST(Autocutctl, FleetWithOneDeadPrinter) {
 
     RunResult r = Ctl({"--port", a.address, "--ports-file", file, "--timeout", "400", "--json", "set-cut", "31"});
     EXPECT_EQ(r.code, 1) << "one printer failed";
-    std::istringstream lines(r.out);
-    std::string line;
-    int ok = 0, failed = 0;
-    while (std::getline(lines, line)) {
-        const json j = json::parse(line);
-        if (j["result"] == "RESULT_OK") ++ok;
-        if (j["port"] == deadPort) {
-            ++failed;
-            EXPECT_EQ(j["result"], "ERR_NO_RESPONSE");
-            EXPECT_EQ(j["name"], "kitchen");
-        } else {
-            EXPECT_FALSE(j.contains("name")) << line;
-        }
+    const std::vector<json> lines = JsonLines(r.out);
+    ASSERT_EQ(lines.size(), 5u) << r.out;
+    const std::string order[] = {a.address, b.address, deadPort, c.address};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(lines[i]["port"], order[i]) << "the order of the input";
+        EXPECT_EQ(lines[i]["outcome"], order[i] == deadPort ? "failed" : "changed");
+        EXPECT_EQ(lines[i]["result"], order[i] == deadPort ? "ERR_NO_RESPONSE" : "OK");
+        EXPECT_EQ(lines[i].contains("name"), order[i] == deadPort) << "only the ports file's kitchen has a name";
+        if (order[i] == deadPort) EXPECT_EQ(lines[i]["name"], "kitchen");
     }
-    EXPECT_EQ(ok, 3);
-    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(lines[4], json::parse(R"({"schema":1,"summary":{"printers":4,"unchanged":0,"changed":3,"failed":1,"interrupted":0}})"));
 
     r = Ctl({"--port", a.address, "--port", b.address, "--port", c.address, "--jobs", "2", "show"});
     EXPECT_EQ(r.code, 0) << r.err;
@@ -281,6 +304,54 @@ TEST(Autocutctl, FleetWithOneDeadPrinter) {
         << "the name in the outcome line\n"
         << r.out;
     std::remove(file.c_str());
+}
+
+// 256 printers in one run, each answering with its own value on its own
+// line: all at once where the descriptors allow it (the soft limit raised
+// when it is too low), fewer at once, said in one line, where the hard limit
+// is too low.
+TEST(Autocutctl, HundredsOfPrintersInOneRun) {
+    const size_t kPrinters = 256;
+    const struct {
+        const char* name;
+        const char* limit;  // the shell's ulimit arguments for the run; none: as the system has it
+        bool allAtOnce;     // the printers answer only once all are connected
+        bool note;
+    } cases[] = {
+        {"the system's limits", nullptr, true, false},
+        {"a soft limit too low", "-Sn 64", true, false},
+        {"a hard limit too low", "-n 100", false, true},
+    };
+    for (const auto& c : cases) {
+        PrinterFleet fleet(kPrinters, c.allAtOnce ? kPrinters : 0);
+        ASSERT_EQ(fleet.Addresses().size(), kPrinters) << "the fleet's listeners";
+        std::vector<std::string> args = {AUTOCUTCTL_PATH, "--jobs", std::to_string(kPrinters), "--timeout", "10000",
+                                         "--json", "show"};
+        for (const std::string& address : fleet.Addresses()) args.insert(args.end() - 1, {"--port", address});
+        if (c.limit) args.insert(args.begin(), {"/bin/sh", "-c", std::string("ulimit ") + c.limit + " && exec \"$0\" \"$@\""});
+        const RunResult r = RunProgram(args, 120000);
+        EXPECT_EQ(r.code, 0) << c.name << "\n" << r.err;
+
+        std::map<std::string, json> shown;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);) {
+            const json j = json::parse(line, nullptr, false);
+            if (j.is_object() && j.contains("port")) shown[j["port"].get<std::string>()] = j;
+        }
+        ASSERT_EQ(shown.size(), kPrinters) << c.name;
+        for (size_t i = 0; i < kPrinters; ++i) {
+            const json& j = shown[fleet.Addresses()[i]];
+            EXPECT_EQ(j["result"], "RESULT_OK") << c.name << " " << j.dump();
+            EXPECT_EQ(j["value"], PrinterFleet::Value(i)) << c.name << " " << j.dump();
+        }
+        if (c.allAtOnce) EXPECT_EQ(fleet.PeakConnections(), kPrinters) << c.name;
+        if (c.note) {
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+            EXPECT_NE(r.err.find("may open only 100 "), std::string::npos) << r.err;
+        } else {
+            EXPECT_EQ(r.err, "") << c.name;
+        }
+    }
 }
 
 TEST(Autocutctl, BuiltInSimulatorKeepsItsStateFile) {
@@ -320,17 +391,419 @@ TEST(Autocutctl, ReadsNeverWriteTheStateFile) {
     std::remove(state.c_str());
 }
 
-TEST(Autocutctl, AStateFileThatCannotBeWrittenFailsTheWrite) {
+TEST(Autocutctl, AStateFileThatCannotBeWrittenIsRefusedBeforeAnythingRuns) {
+    // Refused at the start, for reads too: a write could never be kept, and
+    // a read would report a printer that the next run cannot find again.
     const std::string port = "sim:/nonexistent-autocut-dir/printer.json";
-    RunResult r = Ctl({"--port", port, "set-cut", "5"});
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"set-cut", "5"}, {"clear-logo", "top"}, {"show"}}) {
+        std::vector<std::string> args = {"--port", port, "--json"};
+        args.insert(args.end(), words.begin(), words.end());
+        const RunResult r = Ctl(args);
+        EXPECT_EQ(r.code, 1) << words[0];
+        const json j = JsonLines(r.out).at(0);
+        EXPECT_EQ(j["result"], "PORT_UNAVAILABLE") << r.out;
+        EXPECT_NE(j["message"].get<std::string>().find("/nonexistent-autocut-dir/printer.json: cannot be written"),
+                  std::string::npos)
+            << r.out;
+    }
+}
+
+// The desired-state subcommands, and the write subcommands as partial
+// documents, against virtual printers whose state the test sets.
+
+// `fields` of a document, without its schema: R"("cutSetting": 3)".
+std::string Document(const std::string& fields) { return "{\"schema\": 1" + (fields.empty() ? "" : ", " + fields) + "}"; }
+
+// The whole configuration `get` prints for a printer with `fields` and the
+// rest as on a new one.
+json WholeDocument(const std::string& fields) {
+    json whole = json::parse(R"({"schema": 1, "cutSetting": 0, "top": null, "bottom": null, "extended30": false,
+        "extended40": false, "extended41": false, "extended42": false, "extended43": false})");
+    whole.update(json::parse(Document(fields)));
+    return whole;
+}
+
+// A state file of the virtual printer with `fields`; removed after.
+struct StateFile {
+    StateFile(const std::string& name, const std::string& fields) : path(TempPath(name)) {
+        std::ofstream(path) << "{\"schema\": 1, \"configuration\": " << Document(fields) << "}";
+    }
+    ~StateFile() { std::remove(path.c_str()); }
+    std::string Port() const { return "sim:" + path; }
+    std::string path;
+};
+
+// What a printer holds, as get --json reports it.
+json Held(const std::string& port) {
+    const RunResult r = Ctl({"--port", port, "--json", "get"});
+    EXPECT_EQ(r.code, 0) << port << r.err;
+    return Json(r)["configuration"];
+}
+
+std::vector<std::string> Fields(const json& changes) {
+    std::vector<std::string> fields;
+    for (const json& change : changes) fields.push_back(change.is_string() ? change.get<std::string>() : change["field"].get<std::string>());
+    return fields;
+}
+
+const std::string kLogos = R"("top": {"keyCode1": 65, "keyCode2": 66, "alignment": 2, "lineCount": 5},
+                              "bottom": {"keyCode1": 32, "keyCode2": 33, "alignment": 1})";
+
+TEST(Autocutctl, WriteSubcommandsChangeOnlyWhatTheyName) {
+    const std::string top = R"("bottom": {"keyCode1": 32, "keyCode2": 33, "alignment": 1}, "top": )";
+    const struct {
+        const char* name;
+        std::string start;
+        std::vector<std::string> args;
+        std::vector<std::string> changed;
+        std::string final;
+    } cases[] = {
+        {"set-cut keeps the logos", "\"cutSetting\": 3, " + kLogos, {"set-cut", "258"}, {"cutSetting"},
+         "\"cutSetting\": 258, " + kLogos},
+        {"both logos to none keeps setting 100", "\"cutSetting\": 258, " + kLogos,
+         {"set-logo", "--top", "none", "--bottom", "none"}, {"top", "bottom"}, "\"cutSetting\": 258"},
+        {"new key codes keep alignment and lines", kLogos, {"set-logo", "--top", "CD"},
+         {"top.keyCode1", "top.keyCode2"}, top + R"({"keyCode1": 67, "keyCode2": 68, "alignment": 2, "lineCount": 5})"},
+        {"the alignment alone", kLogos, {"set-logo", "--top-align", "0"}, {"top.alignment"},
+         top + R"({"keyCode1": 65, "keyCode2": 66, "alignment": 0, "lineCount": 5})"},
+        {"disable keeps the logos", "\"cutSetting\": 9, " + kLogos, {"disable"}, {"cutSetting"}, kLogos},
+        {"one logo cleared", "\"cutSetting\": 9, " + kLogos, {"clear-logo", "bottom"}, {"bottom"},
+         R"("cutSetting": 9, "top": {"keyCode1": 65, "keyCode2": 66, "alignment": 2, "lineCount": 5})"},
+        {"one item", kLogos, {"set-logo", "--ext42", "on"}, {"extended42"}, kLogos + ", \"extended42\": true"},
+        {"already so", "\"cutSetting\": 258, " + kLogos, {"set-cut", "258"}, {}, "\"cutSetting\": 258, " + kLogos},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StateFile printer("partial", c.start);
+        const std::string before = FileText(printer.path);
+        std::vector<std::string> args = {"--port", printer.Port(), "--json"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const RunResult r = Ctl(args);
+        EXPECT_EQ(r.code, 0) << r.out << r.err;
+        const std::vector<json> lines = JsonLines(r.out);
+        ASSERT_EQ(lines.size(), 2u) << "the printer's outcome and the summary\n" << r.out;
+        ASSERT_TRUE(lines[0].contains("changes")) << r.out;
+        EXPECT_EQ(lines[0]["outcome"], c.changed.empty() ? "unchanged" : "changed");
+        EXPECT_EQ(Fields(lines[0]["changes"]), c.changed);
+        EXPECT_EQ(lines[0]["configuration"], WholeDocument(c.final)) << "read back";
+        EXPECT_EQ(Held(printer.Port()), WholeDocument(c.final));
+        if (c.changed.empty()) EXPECT_EQ(FileText(printer.path), before) << "no write, no save";
+    }
+}
+
+TEST(Autocutctl, DryRunPlansAndSendsNoWrite) {
+    const StateFile printer("dry-run", "\"cutSetting\": 3, " + kLogos);
+    const std::string before = FileText(printer.path);
+    const StateFile desired("dry-run-desired", R"("cutSetting": 258, "top": {"alignment": 1})");
+
+    RunResult r = Ctl({"--port", printer.Port(), "--json", "apply", "--dry-run", desired.path});
+    EXPECT_EQ(r.code, 3) << "differences found" << r.err;
+    std::vector<json> lines = JsonLines(r.out);
+    ASSERT_EQ(lines.size(), 2u) << r.out;
+    EXPECT_EQ(lines[0]["outcome"], "planned");
+    EXPECT_EQ(Fields(lines[0]["changes"]), (std::vector<std::string>{"cutSetting", "top.alignment"}));
+    ASSERT_EQ(lines[0]["plan"].size(), 2u) << lines[0].dump();
+    EXPECT_EQ(lines[0]["plan"][0]["operation"], "SetCloserToAutoCutSetting");
+    EXPECT_EQ(lines[0]["plan"][0]["settingMode"], true);
+    EXPECT_EQ(lines[0]["plan"][1]["operation"], "SetPaperCutPrintLogoSetting");
+    EXPECT_EQ(lines[1]["summary"]["planned"], 1);
+    EXPECT_EQ(FileText(printer.path), before) << "nothing written";
+
+    r = Ctl({"--port", printer.Port(), "set-cut", "3", "--dry-run"});
+    EXPECT_EQ(r.code, 0) << "nothing to do" << r.err;
+    EXPECT_EQ(r.out.rfind(printer.Port() + ": unchanged\n", 0), 0u) << r.out;
+}
+
+TEST(Autocutctl, GetThenApplyCopiesAConfiguration) {
+    Simulator source(false);
+    ASSERT_EQ(Ctl({"--port", source.address, "set-logo", "--top", "AB", "--top-align", "1", "--top-lines", "3",
+                   "--bottom", "20,21", "--ext41", "on"})
+                  .code,
+              0);
+    ASSERT_EQ(Ctl({"--port", source.address, "set-cut", "258"}).code, 0);
+    const std::string copy = TempPath("copy");
+    RunResult r = Ctl({"--port", "sim?silent", "--timeout", "100", "get", "-o", copy});
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("cannot write /nonexistent-autocut-dir/printer.json"), std::string::npos) << r.err;
-    r = Ctl({"--port", port, "--json", "clear-logo", "top"});
+    EXPECT_FALSE(std::ifstream(copy)) << "nothing is written when the read failed";
+    r = Ctl({"--port", source.address, "get", "-o", "/nonexistent-autocut-dir/copy.json"});
+    EXPECT_EQ(r.code, 1) << "a document not written is a failure";
+    EXPECT_NE(r.err.find("cannot write /nonexistent-autocut-dir/copy.json"), std::string::npos) << r.err;
+    r = Ctl({"--port", source.address, "get", "-o", copy});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "") << "the document went to the file";
+
+    const StateFile target("copy-target", R"("cutSetting": 7, "bottom": {"keyCode1": 1, "keyCode2": 2}, "extended30": true)");
+    r = Ctl({"--port", target.Port(), "diff", copy});
+    EXPECT_EQ(r.code, 3) << r.err;
+    EXPECT_EQ(r.out.rfind(target.Port() + ": differs\n  cutSetting: 7 \u2192 258\n", 0), 0u) << r.out;
+    r = Ctl({"--port", target.Port(), "apply", copy});
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    r = Ctl({"--port", target.Port(), "diff", copy});
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, target.Port() + ": no differences\n");
+    EXPECT_EQ(Held(target.Port()), Held(source.address));
+
+    // Through a pipe, from get --json's line as it stands.
+    const StateFile piped("copy-piped", "\"cutSetting\": 1");
+    const std::string line = std::string("'") + AUTOCUTCTL_PATH + "' --port " + source.address + " --json get | '" +
+                             AUTOCUTCTL_PATH + "' --port " + piped.Port() + " apply -";
+    r = RunProgram({"/bin/sh", "-c", line});
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_EQ(Ctl({"--port", piped.Port(), "diff", copy}).code, 0);
+    std::remove(copy.c_str());
+}
+
+TEST(Autocutctl, MalformedDocumentsSendNothing) {
+    DeadPrinter printer;
+    const std::string port = "tcp://127.0.0.1:" + std::to_string(printer.Port());
+    const struct {
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"{\"schema\": 1, \"cutSetting\": 3", "not JSON"},
+        {"", "not JSON"},
+        {"{\"schema\": 1, \"cutSetting\": \"3\"}", "cutSetting: must be an integer"},
+        {"{\"schema\": 1, \"extended41\": 1}", "extended41: must be true or false"},
+        {"{\"schema\": 1, \"top\": [65, 66]}", "top: must be an object or null"},
+        {"{\"schema\": 1, \"cutsetting\": 3}", "cutsetting: unknown field"},
+        {"{\"schema\": 1, \"top\": {\"keyCode1\": 65, \"keyCode2\": 66, \"lines\": 2}}", "top.lines: unknown field"},
+        {"{\"schema\": 1, \"cutSetting\": 65536}", "cutSetting: must be an integer from 0 to 65535"},
+        {"{\"schema\": 1, \"top\": {\"alignment\": 2.5}}", "top.alignment"},
+        {"{\"schema\": 1, \"bottom\": {\"keyCode1\": 65, \"keyCode2\": 66, \"lineCount\": 3}}",
+         "bottom.lineCount: must be 0, not 3"},
+        {"{\"schema\": 2, \"cutSetting\": 3}", "schema: must be 1, not 2"},
+        {"{\"cutSetting\": 3}", "schema"},
+    };
+    const std::string file = TempPath("malformed");
+    for (const auto& c : cases) {
+        std::ofstream(file) << c.text;
+        for (const char* command : {"apply", "diff"}) {
+            const RunResult r = Ctl({"--port", port, command, file});
+            EXPECT_EQ(r.code, 2) << command << " " << c.text;
+            EXPECT_NE(r.err.find(file + ": "), std::string::npos) << "the file is named: " << r.err;
+            EXPECT_NE(r.err.find(c.reason), std::string::npos) << c.text << "\n" << r.err;
+        }
+    }
+    std::remove(file.c_str());
+    EXPECT_EQ(printer.Connections(), 0) << "a bad document sends nothing";
+}
+
+// Failures in the middle of a plan: setting 100 from 3 to 258 on a printer
+// with both logos takes two writes (setting 100, which clears the logos,
+// then the logos again); each fault stops the first one after the logos
+// were cleared, so the printer holds setting 100 as it was and no logo.
+TEST(Autocutctl, FailureInTheMiddleTellsWhatWasChanged) {
+    const std::string start = "\"cutSetting\": 3, " + kLogos;
+    const struct {
+        const char* name;
+        std::string faults;  // of the sim: port; "dropped" for a relay that cuts the connection
+        const char* result;
+        bool known;  // whether the read back worked, so that what changed is known
+        bool mayBeInSettingMode;
+    } cases[] = {
+        {"no acknowledgement of setting mode", "no-ack", "ERR_PRINTER", true, false},
+        // The read is 4 commands, the first write's clears 6 more and its transaction's reset 4.
+        {"silent from setting mode on", "silent-after=14", "ERR_NO_RESPONSE", false, true},
+        {"connection dropped at setting mode", "dropped", "ERR_PORT_5000", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StateFile state("middle", start);
+        std::unique_ptr<Simulator> sim;
+        std::unique_ptr<Relay> relay;
+        std::string port = state.Port() + "?" + c.faults;
+        std::string direct = state.Port();  // the same printer without the fault
+        if (c.faults == "dropped") {
+            sim = std::make_unique<Simulator>(false);
+            direct = sim->address;
+            ASSERT_EQ(Ctl({"--port", direct, "apply", state.path}).code, 0);
+            relay = std::make_unique<Relay>(std::stoi(direct.substr(direct.rfind(':') + 1)),
+                                            autocut_test::wire::kEnter, Relay::Action::Cut);
+            port = "tcp://127.0.0.1:" + std::to_string(relay->Port());
+        }
+        const RunResult r = Ctl({"--port", port, "--timeout", "300", "--json", "set-cut", "258"});
+        EXPECT_EQ(r.code, 1) << r.out << r.err;
+        const std::vector<json> lines = JsonLines(r.out);
+        ASSERT_EQ(lines.size(), 2u) << r.out;
+        const json& o = lines[0];
+        EXPECT_EQ(o["outcome"], "failed");
+        EXPECT_EQ(o["result"], c.result) << o.dump();
+        EXPECT_EQ(o["mayBeInSettingMode"], c.mayBeInSettingMode) << o.dump();
+        const json held = WholeDocument("\"cutSetting\": 3");
+        EXPECT_EQ(Held(direct), held) << "what the printer holds";
+        if (c.known) {
+            EXPECT_EQ(Fields(o["changes"]), (std::vector<std::string>{"top", "bottom"})) << o.dump();
+            EXPECT_EQ(o["changes"][0]["to"], nullptr);
+            EXPECT_EQ(Fields(o["unmet"]), (std::vector<std::string>{"cutSetting", "top", "bottom"}));
+            EXPECT_EQ(o["configuration"], held) << "read back, not guessed";
+        } else {
+            EXPECT_FALSE(o.contains("changes")) << "not guessed: " << o.dump();
+            EXPECT_FALSE(o.contains("configuration")) << o.dump();
+        }
+    }
+}
+
+TEST(Autocutctl, TextOfAFailureInTheMiddle) {
+    const StateFile state("middle-text", "\"cutSetting\": 3, " + kLogos);
+    const RunResult r = Ctl({"--port", state.Port() + "?no-ack", "set-cut", "258"});
     EXPECT_EQ(r.code, 1);
-    const json j = Json(r);
-    EXPECT_EQ(j["result"], "NOT_SAVED");
-    EXPECT_NE(j["message"].get<std::string>().find("cannot write"), std::string::npos) << r.out;
-    EXPECT_EQ(Ctl({"--port", port, "show"}).code, 0) << "a read needs no file";
+    const std::string expected =
+        "autocutctl: " + state.Port() + "?no-ack: failed: the printer refused, did not acknowledge setting mode, or "
+        "kept stalling (ERR_PRINTER, -50)\n"
+        "  at step 1 of 2: SetCloserToAutoCutSetting\n"
+        "  changed (read back):\n"
+        "    top: {\"keyCode1\":65,\"keyCode2\":66,\"alignment\":2,\"lineCount\":5} \u2192 null\n"
+        "    bottom: {\"keyCode1\":32,\"keyCode2\":33,\"alignment\":1} \u2192 null\n";
+    EXPECT_EQ(r.err.substr(0, expected.size()), expected) << r.err;
+    EXPECT_EQ(r.out, "1 printer: 0 unchanged, 0 changed, 1 failed\n");
+}
+
+// The logo commands get no reply: a command lost on the way is seen only by
+// reading back.
+TEST(Autocutctl, AWriteThatDoesNotReadBackIsNotConfirmed) {
+    Simulator sim(false);
+    const int simPort = std::stoi(sim.address.substr(sim.address.rfind(':') + 1));
+    const autocut_test::Bytes setBottom = autocut_test::wire::SetBottom('C', 'D', '0');
+    Relay relay(simPort, setBottom, Relay::Action::Swallow);
+    const std::string port = "tcp://127.0.0.1:" + std::to_string(relay.Port());
+    RunResult r = Ctl({"--port", port, "--json", "set-logo", "--top", "AB", "--bottom", "CD"});
+    EXPECT_EQ(r.code, 1) << r.out << r.err;
+    const std::vector<json> lines = JsonLines(r.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0]["outcome"], "failed");
+    EXPECT_EQ(lines[0]["result"], "NOT_CONFIRMED");
+    EXPECT_NE(lines[0]["message"].get<std::string>().find("not confirmed"), std::string::npos);
+    EXPECT_EQ(Fields(lines[0]["changes"]), std::vector<std::string>{"top"});
+    EXPECT_EQ(Fields(lines[0]["unmet"]), std::vector<std::string>{"bottom"});
+    EXPECT_TRUE(relay.WaitForTrigger());
+}
+
+TEST(Autocutctl, FleetInTheOrderOfTheInputWithASummary) {
+    const std::string desired = "\"cutSetting\": 258, " + kLogos;
+    const StateFile document("fleet-desired", desired);
+    const StateFile configured("fleet-configured", desired);
+    const StateFile different("fleet-different", "\"cutSetting\": 258");
+    DeadPrinter dead;
+    const std::string deadPort = "tcp://127.0.0.1:" + std::to_string(dead.Port());
+    const std::string ports = TempPath("fleet-ports");
+    std::ofstream(ports) << different.Port() << "\n";
+
+    // The dead printer ends last, yet its outcome stands where its port does.
+    RunResult r = Ctl({"--port", deadPort, "--port", configured.Port(), "--ports-file", ports, "--timeout", "300",
+                       "--json", "apply", document.path});
+    EXPECT_EQ(r.code, 1) << r.err;
+    std::vector<json> lines = JsonLines(r.out);
+    ASSERT_EQ(lines.size(), 4u) << r.out;
+    EXPECT_EQ(lines[0]["port"], deadPort);
+    EXPECT_EQ(lines[0]["outcome"], "failed");
+    EXPECT_EQ(lines[1]["port"], configured.Port());
+    EXPECT_EQ(lines[1]["outcome"], "unchanged");
+    EXPECT_EQ(lines[2]["port"], different.Port());
+    EXPECT_EQ(lines[2]["outcome"], "changed");
+    EXPECT_EQ(lines[3], json::parse(R"({"schema":1,"summary":{"printers":3,"unchanged":1,"changed":1,"failed":1,"interrupted":0}})"));
+
+    r = Ctl({"--port", configured.Port(), "--port", different.Port(), "--port", deadPort, "--timeout", "300", "diff",
+             document.path});
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_EQ(r.out, configured.Port() + ": no differences\n" + different.Port() + ": no differences\n" + deadPort +
+                         ": failed: the printer sent nothing back: the printer did not answer: no byte within 300 ms, nor within "
+                         "100 ms on each of the 3 requests after it (ERR_NO_RESPONSE, -64)\n"
+                         "3 printers: 2 same, 0 differ, 1 failed\n");
+
+    r = Ctl({"--port", configured.Port(), "--port", different.Port(), "--json", "diff", document.path});
+    EXPECT_EQ(r.code, 0) << "every printer as desired" << r.err;
+    EXPECT_EQ(JsonLines(r.out).back(), json::parse(R"({"schema":1,"summary":{"printers":2,"same":2,"differ":0,"failed":0,"interrupted":0}})"));
+    std::remove(ports.c_str());
+}
+
+// autocutctl with its standard output a pipe whose reader has gone.
+RunResult CtlIntoClosedPipe(std::vector<std::string> args) {
+    args.insert(args.begin(), AUTOCUTCTL_PATH);
+    int out[2];
+    if (::pipe(out) != 0) return {-1, "", ""};
+    ::close(out[0]);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(out[1], 1);
+        ::dup2(::open("/dev/null", O_WRONLY), 2);
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), "", ""};
+}
+
+TEST(Autocutctl, AClosedOutputStopsNewWork) {
+    const StateFile first("closed-output-1", "\"cutSetting\": 1");
+    const StateFile second("closed-output-2", "\"cutSetting\": 1");
+    const std::string before = FileText(second.path);
+    const RunResult r = CtlIntoClosedPipe({"--port", first.Port(), "--port", second.Port(), "--jobs", "1", "--json",
+                                           "set-cut", "7"});
+    EXPECT_EQ(r.code, 1) << "a failed write of the output, not death by SIGPIPE (141)";
+    EXPECT_EQ(Held(first.Port())["cutSetting"], 7) << "the running printer finished";
+    EXPECT_EQ(FileText(second.path), before) << "no printer started after the output failed";
+}
+
+// A printer that takes its time to acknowledge setting mode: the relay holds
+// its replies from the enter command on until the test has signalled.
+struct SlowPrinter {
+    SlowPrinter()
+        : relay(std::stoi(sim.address.substr(sim.address.rfind(':') + 1)), autocut_test::wire::kEnter,
+                Relay::Action::Hold),
+          port("tcp://127.0.0.1:" + std::to_string(relay.Port())) {}
+    Simulator sim{false};
+    Relay relay;
+    std::string port;
+};
+
+// Whether the bytes that reached the printer leave it outside setting mode:
+// an exit command after the last enter command.
+bool EndsOutsideSettingMode(const autocut_test::Bytes& sent) {
+    using autocut_test::wire::kEnter;
+    using autocut_test::wire::kExit;
+    const auto enter = std::find_end(sent.begin(), sent.end(), kEnter.begin(), kEnter.end());
+    return enter == sent.end() || std::search(enter, sent.end(), kExit.begin(), kExit.end()) != sent.end();
+}
+
+TEST(Autocutctl, ASignalDuringASettingModeTransactionLetsItFinish) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        SlowPrinter printer;
+        ASSERT_EQ(Ctl({"--port", printer.sim.address, "set-logo", "--top", "AB", "--bottom", "CD"}).code, 0);
+        ChildProcess ctl({AUTOCUTCTL_PATH, "--port", printer.port, "--timeout", "30000", "--json", "set-cut", "258"});
+        ASSERT_TRUE(printer.relay.WaitForTrigger()) << "the transaction started";
+        ctl.Signal(signal);
+        printer.relay.Release();
+        EXPECT_EQ(ctl.Wait(30000), 4);
+        const std::vector<json> lines = JsonLines(ctl.Output());
+        ASSERT_EQ(lines.size(), 2u) << ctl.Output() << ctl.Errors();
+        EXPECT_EQ(lines[0]["outcome"], "interrupted");
+        EXPECT_EQ(Fields(lines[0]["changes"]), (std::vector<std::string>{"cutSetting", "top", "bottom"}))
+            << "the first write ran to its end: " << lines[0].dump();
+        EXPECT_EQ(Fields(lines[0]["unmet"]), (std::vector<std::string>{"top", "bottom"})) << "the second never began";
+        EXPECT_EQ(lines[0]["mayBeInSettingMode"], false);
+        EXPECT_EQ(lines[1]["summary"]["interrupted"], 1);
+        EXPECT_NE(ctl.Errors().find("interrupted"), std::string::npos) << ctl.Errors();
+        EXPECT_TRUE(EndsOutsideSettingMode(printer.relay.Forwarded()));
+        EXPECT_EQ(Held(printer.sim.address), WholeDocument("\"cutSetting\": 258"));
+    }
+}
+
+TEST(Autocutctl, ASecondSignalStopsAtOnce) {
+    SlowPrinter printer;  // never released: the transaction would wait for the 30 s timeout
+    ChildProcess ctl({AUTOCUTCTL_PATH, "--port", printer.port, "--timeout", "30000", "set-cut", "258"});
+    ASSERT_TRUE(printer.relay.WaitForTrigger());
+    // Two of one kind sent at once may arrive as one; two kinds arrive as two.
+    ctl.Signal(SIGINT);
+    ctl.Signal(SIGTERM);
+    EXPECT_EQ(ctl.Wait(20000), 4) << ctl.Errors();
+    EXPECT_NE(ctl.Errors().find("stopping at once"), std::string::npos) << ctl.Errors();
 }
 
 // A shell line, for what RunProgram cannot give a program: an environment,

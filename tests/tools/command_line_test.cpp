@@ -31,62 +31,107 @@ std::string Joined(const std::vector<const char*>& args) {
 const char* const kPort = "tcp://192.0.2.1";
 
 TEST(CommandLine, TurnsArgumentsIntoTheOperation) {
-    const LogoSettingValue none{};
+    // The write subcommands are applies of the fields they name, and nothing else.
     const struct {
         std::vector<const char*> args;
         Kind kind;
-        uint16_t value;
-        int32_t selector;
-        uint32_t mask;
-        LogoSettingValue top, bottom;
-        int32_t extended40, extended43;
+        const char* document;  // the desired state, as ToJson prints it
+        bool dryRun;
     } cases[] = {
-        {{"--port", kPort, "show"}, Kind::Show, 0, 0, 0, none, none, 0, 0},
-        {{"top", "--port", kPort}, Kind::Top, 0, 0, 0, none, none, 0, 0},
-        {{"--port", kPort, "set-cut", "0x102"}, Kind::SetCut, 258, 0, 0, none, none, 0, 0},
-        {{"--port", kPort, "set-cut", "010"}, Kind::SetCut, 10, 0, 0, none, none, 0, 0},
-        {{"--port", kPort, "set-cut", "08"}, Kind::SetCut, 8, 0, 0, none, none, 0, 0},
-        {{"--port", kPort, "disable"}, Kind::Disable, 0, 0, 0, none, none, 0, 0},
-        {{"--port", kPort, "clear-logo", "bottom"}, Kind::ClearLogo, 0, 2, 0, none, none, 0, 0},
-        {{"--port", kPort, "clear-logo", "both"}, Kind::ClearLogo, 0, 0, 0, none, none, 0, 0},
-        {{"--port", kPort, "set-logo", "--top", "AB", "--top-align", "right", "--top-lines", "9", "--bottom",
-          "41,0x42", "--bottom-align", "1", "--ext40", "on", "--ext43", "off"},
-         Kind::SetLogo,
-         0,
-         0,
-         SELECT_TOP | SELECT_BOTTOM | SELECT_EXT40 | SELECT_EXT43,
-         LogoSettingValue{'A', 'B', {}, 2, 9, {}},
-         LogoSettingValue{0x41, 0x42, {}, 1, 0, {}},
-         1,
-         0},
+        {{"--port", kPort, "show"}, Kind::Show, R"({"schema":1})", false},
+        {{"top", "--port", kPort}, Kind::Top, R"({"schema":1})", false},
+        {{"--port", kPort, "get"}, Kind::Get, R"({"schema":1})", false},
+        {{"--port", kPort, "set-cut", "0x102"}, Kind::Apply, R"({"schema":1,"cutSetting":258})", false},
+        {{"--port", kPort, "set-cut", "010", "--dry-run"}, Kind::Apply, R"({"schema":1,"cutSetting":10})", true},
+        {{"--port", kPort, "set-cut", "08"}, Kind::Apply, R"({"schema":1,"cutSetting":8})", false},
+        {{"--port", kPort, "disable"}, Kind::Apply, R"({"schema":1,"cutSetting":0})", false},
+        {{"--port", kPort, "clear-logo", "bottom"}, Kind::Apply, R"({"schema":1,"bottom":null})", false},
+        {{"--port", kPort, "clear-logo", "both"}, Kind::Apply, R"({"schema":1,"top":null,"bottom":null})", false},
+        {{"--port", kPort, "set-logo", "--top", "AB", "--top-align", "right", "--top-lines", "9", "--bottom", "41,0x42",
+          "--bottom-align", "1", "--ext40", "on", "--ext43", "off"},
+         Kind::Apply,
+         R"({"schema":1,"top":{"keyCode1":65,"keyCode2":66,"alignment":2,"lineCount":9},)"
+         R"("bottom":{"keyCode1":65,"keyCode2":66,"alignment":1},"extended40":true,"extended43":false})",
+         false},
         {{"--port", kPort, "set-logo", "--top", "20", "--top-align", "centre", "--top-lines", "010"},
-         Kind::SetLogo,
-         0,
-         0,
-         SELECT_TOP,
-         LogoSettingValue{'2', '0', {}, 1, 10, {}},
-         none,
-         0,
-         0},
-        {{"--port", kPort, "set-logo", "--bottom", "none"}, Kind::SetLogo, 0, 0, SELECT_BOTTOM, none, none, 0, 0},
+         Kind::Apply,
+         R"({"schema":1,"top":{"keyCode1":50,"keyCode2":48,"alignment":1,"lineCount":10}})",
+         false},
+        {{"--port", kPort, "set-logo", "--top-align", "2"}, Kind::Apply, R"({"schema":1,"top":{"alignment":2}})", false},
+        {{"--port", kPort, "set-logo", "--top", "CD"}, Kind::Apply, R"({"schema":1,"top":{"keyCode1":67,"keyCode2":68}})",
+         false},
+        {{"--port", kPort, "set-logo", "--top", "none", "--bottom", "none"}, Kind::Apply,
+         R"({"schema":1,"top":null,"bottom":null})", false},
+        {{"--port", kPort, "set-logo", "--ext41", "on"}, Kind::Apply, R"({"schema":1,"extended41":true})", false},
     };
     for (const auto& c : cases) {
         const CommandLine parsed = Parse(c.args);
-        ASSERT_TRUE(parsed.request) << Joined(c.args) << ": " << parsed.errors;
+        ASSERT_TRUE(parsed.request) << c.document << ": " << parsed.errors;
         const Operation& o = parsed.request->operation;
-        EXPECT_EQ(o.kind, c.kind) << Joined(c.args);
-        EXPECT_EQ(o.value, c.value) << Joined(c.args);
-        EXPECT_EQ(o.selector, c.selector) << Joined(c.args);
-        EXPECT_EQ(o.logo.selectMask, c.mask) << Joined(c.args);
-        for (const auto& [got, want] : {std::pair(o.logo.top, c.top), std::pair(o.logo.bottom, c.bottom)}) {
-            EXPECT_EQ(got.keyCode1, want.keyCode1) << Joined(c.args);
-            EXPECT_EQ(got.keyCode2, want.keyCode2) << Joined(c.args);
-            EXPECT_EQ(got.alignment, want.alignment) << Joined(c.args);
-            EXPECT_EQ(got.lineCount, want.lineCount) << Joined(c.args);
-        }
-        EXPECT_EQ(o.logo.extended40, c.extended40);
-        EXPECT_EQ(o.logo.extended43, c.extended43);
+        EXPECT_EQ(o.kind, c.kind) << c.document;
+        EXPECT_EQ(o.document.ToJson().dump(), c.document);
+        EXPECT_EQ(o.dryRun, c.dryRun) << c.document;
     }
+}
+
+// A document file in the test's temporary folder, removed after.
+struct DocumentFile {
+    explicit DocumentFile(const std::string& text)
+        : path(::testing::TempDir() + "autocut-command-line-" + std::to_string(++count) + ".json") {
+        std::ofstream(path) << text;
+    }
+    ~DocumentFile() { std::remove(path.c_str()); }
+    std::string path;
+    static inline int count = 0;
+};
+
+TEST(CommandLine, ReadsTheDocumentBeforeAnythingIsSent) {
+    const DocumentFile partial(R"({"schema": 1, "top": {"alignment": 1}})");
+    for (const char* command : {"diff", "apply"}) {
+        const CommandLine parsed = Parse({"--port", kPort, command, partial.path.c_str()});
+        ASSERT_TRUE(parsed.request) << parsed.errors;
+        EXPECT_EQ(parsed.request->operation.kind, std::string(command) == "diff" ? Kind::Diff : Kind::Apply);
+        EXPECT_EQ(parsed.request->operation.document.ToJson().dump(), R"({"schema":1,"top":{"alignment":1}})");
+    }
+    const DocumentFile shown(R"({"port": "tcp://p", "result": "RESULT_OK", "configuration": {"schema": 1,
+                               "cutSetting": 5}})");
+    const CommandLine parsed = Parse({"--port", kPort, "apply", "--dry-run", shown.path.c_str()});
+    ASSERT_TRUE(parsed.request) << parsed.errors;
+    EXPECT_TRUE(parsed.request->operation.dryRun);
+    EXPECT_EQ(parsed.request->operation.document.ToJson().dump(), R"({"schema":1,"cutSetting":5})")
+        << "a line of show --json or get --json applies as it stands";
+
+    const struct {
+        std::string text;
+        const char* reason;
+    } refused[] = {
+        {"{\"schema\": 1, \"top\": {\"alignment\": 3}}", "top.alignment: must be an integer from 0 to 2, not 3"},
+        {"{\"schema\": 1, \"bottom\": {\"keyCode1\": 1, \"keyCode2\": 2, \"lineCount\": 4}}", "bottom.lineCount"},
+        {"{\"schema\": 2}", "schema: must be 1"},
+        {"not json", "not JSON"},
+        {std::string((1 << 20) + 1, ' '), "larger than 1 MiB"},
+    };
+    for (const auto& c : refused) {
+        const DocumentFile bad(c.text);
+        const CommandLine parsed = Parse({"--port", kPort, "apply", bad.path.c_str()});
+        EXPECT_FALSE(parsed.request) << c.reason;
+        EXPECT_EQ(parsed.exitCode, autocut::tools::kExitBadArguments) << c.reason;
+        EXPECT_NE(parsed.errors.find(bad.path + ": "), std::string::npos) << "the file is named: " << parsed.errors;
+        EXPECT_NE(parsed.errors.find(c.reason), std::string::npos) << parsed.errors;
+    }
+}
+
+// --port A --port B ... for `count` printers, then `rest`.
+std::vector<const char*> Fleet(size_t count, std::vector<const char*> rest) {
+    static const std::vector<std::string> addresses = [] {
+        std::vector<std::string> all;
+        for (int i = 0; i < 300; ++i) all.push_back("tcp://192.0.2.1:" + std::to_string(9100 + i));
+        return all;
+    }();
+    std::vector<const char*> args;
+    for (size_t i = 0; i < count; ++i) args.insert(args.end(), {"--port", addresses.at(i).c_str()});
+    args.insert(args.end(), rest.begin(), rest.end());
+    return args;
 }
 
 TEST(CommandLine, ReadsTheGlobalOptions) {
@@ -126,6 +171,29 @@ TEST(CommandLine, ReadsTheGlobalOptions) {
     }
 }
 
+TEST(CommandLine, WorksOnAsManyPrintersAtOnceAsAsked) {
+    const struct {
+        std::vector<const char*> args;
+        size_t ports;
+        unsigned workers;
+    } cases[] = {
+        {{"--port", kPort, "show"}, 1, 1},
+        {{"--port", kPort, "--port", "tcp://192.0.2.2", "--port", "serial:/dev/ttyS0", "show"}, 3, 3},
+        {{"--jobs", "2", "--port", kPort, "--port", "tcp://192.0.2.2", "--port", "usb:/dev/usb/lp0", "show"}, 3, 2},
+        {Fleet(3, {"--jobs", "300", "show"}), 3, 3},
+        {Fleet(64, {"show"}), 64, 64},
+        {Fleet(65, {"show"}), 65, 64},
+        {Fleet(256, {"--jobs", "256", "show"}), 256, 256},
+        {Fleet(300, {"--jobs", "4294967295", "show"}), 300, 300},
+    };
+    for (const auto& c : cases) {
+        const CommandLine parsed = Parse(c.args);
+        ASSERT_TRUE(parsed.request) << parsed.errors;
+        EXPECT_EQ(parsed.request->ports.size(), c.ports);
+        EXPECT_EQ(parsed.request->workers, c.workers) << c.ports << " printers";
+    }
+}
+
 TEST(CommandLine, RefusesWithOneLineThatNamesTheWord) {
     const struct {
         std::vector<const char*> args;
@@ -134,7 +202,8 @@ TEST(CommandLine, RefusesWithOneLineThatNamesTheWord) {
     } cases[] = {
         {{"--port", kPort, "shwo"}, "unknown subcommand 'shwo'; did you mean 'show'?", "autocutctl --help"},
         {{"--port", kPort, "frobnicate"}, "unknown subcommand 'frobnicate'", "autocutctl --help"},
-        {{"--port", kPort}, "no subcommand given: give one of show, top, bottom, set-cut", "autocutctl --help"},
+        {{"--port", kPort}, "no subcommand given: give one of show, top, bottom, get, diff, apply, set-cut",
+         "autocutctl --help"},
         {{"--prot", kPort, "show"}, "unknown option '--prot'; did you mean '--port'?", "autocutctl show --help"},
         {{"--port", kPort, "show", "--jsno"}, "unknown option '--jsno'; did you mean '--json'?", "autocutctl show --help"},
         {{"--port", kPort, "set-logo", "--top-algin=2", "--top", "AB"}, "unknown option '--top-algin'; did you mean '--top-align'?",
@@ -146,7 +215,8 @@ TEST(CommandLine, RefusesWithOneLineThatNamesTheWord) {
         {{"--port", kPort, "set-cut", "65536"}, "set-cut VALUE: '65536' is not a number from 0 to 65535", "autocutctl set-cut --help"},
         {{"--port", kPort, "set-cut", "-1"}, "set-cut VALUE: '-1' is not a number", "autocutctl set-cut --help"},
         {{"--port", kPort, "set-cut", "ten"}, "set-cut VALUE: 'ten' is not a number", "autocutctl set-cut --help"},
-        {{"--port", kPort, "set-logo"}, "set-logo needs --top, --bottom or an --extNN option", "autocutctl set-logo --help"},
+        {{"--port", kPort, "set-logo"}, "set-logo needs --top, --bottom, their -align or -lines, or an --extNN option",
+         "autocutctl set-logo --help"},
         {{"--port", kPort, "set-logo", "--top", "ABC"}, "--top: 'ABC' is not a pair of key codes", "autocutctl set-logo --help"},
         {{"--port", kPort, "set-logo", "--top", "\xC3\xA9"}, "--top: '\xC3\xA9' holds bytes outside printable ASCII",
          "autocutctl set-logo --help"},
@@ -156,8 +226,6 @@ TEST(CommandLine, RefusesWithOneLineThatNamesTheWord) {
         // Checked though its logo is not given, and never dropped.
         {{"--port", kPort, "set-logo", "--top-align", "7", "--ext41", "on"}, "--top-align: '7' is not an alignment",
          "autocutctl set-logo --help"},
-        {{"--port", kPort, "set-logo", "--top-align", "2", "--ext41", "on"},
-         "--top-align needs --top: a logo is written whole", "autocutctl set-logo --help"},
         {{"--port", kPort, "set-logo", "--top-lines", "256", "--top", "AB"}, "--top-lines: '256' is not a number from 0 to 255",
          "autocutctl set-logo --help"},
         {{"--port", kPort, "set-logo", "--top", "none", "--top-lines", "2"}, "--top none clears the logo: it takes no --top-lines",
@@ -167,7 +235,10 @@ TEST(CommandLine, RefusesWithOneLineThatNamesTheWord) {
         {{"--port", kPort, "clear-logo", "bottm"}, "did you mean 'bottom'?", "autocutctl clear-logo --help"},
         {{"--port", kPort, "--timeout", "0", "show"}, "--timeout: '0' is out of range: 1ms to 600s", "autocutctl --help"},
         {{"--port", kPort, "--timeout", "2x", "show"}, "--timeout: '2x' is not a duration", "autocutctl --help"},
-        {{"--port", kPort, "--jobs", "17", "show"}, "--jobs: '17' is not a number from 1 to 16", "autocutctl --help"},
+        {{"--port", kPort, "--jobs", "0", "show"}, "--jobs: '0' is not a number from 1 to 4294967295", "autocutctl --help"},
+        {{"--port", kPort, "--jobs", "-1", "show"}, "--jobs: '-1' is not a number", "autocutctl --help"},
+        {{"--port", kPort, "--jobs", "4294967296", "show"}, "--jobs: '4294967296' is not a number from 1 to 4294967295",
+         "autocutctl --help"},
         {{"--port", "lpt1", "show"}, "--port: bad port address \"lpt1\"", "autocutctl --help"},
         {{"--port", "sim?loud", "show"}, "--port: bad port address \"sim?loud\": bad fault \"loud\"", "autocutctl --help"},
         {{"show"}, "no printer given: name one with --port ADDRESS, --ports-file FILE or AUTOCUT_PORT", "autocutctl --help"},
@@ -176,6 +247,17 @@ TEST(CommandLine, RefusesWithOneLineThatNamesTheWord) {
         {{"--port", kPort, "--port", "tcp://192.0.2.1:9100", "show"},
          "--port: tcp://192.0.2.1:9100 is the same printer as tcp://192.0.2.1 (--port): each printer may be given once",
          "autocutctl --help"},
+        {{"--port", kPort, "set-logo", "--top", "none", "--top-align", "1"}, "--top none clears the logo: it takes no --top-align",
+         "autocutctl set-logo --help"},
+        {{"--port", kPort, "apply", "nonexistent-dir/desired.json"}, "apply: cannot read nonexistent-dir/desired.json",
+         "autocutctl apply --help"},
+        {{"--port", kPort, "apply"}, "apply: FILE is required", "autocutctl apply --help"},
+        {{"--port", kPort, "--port", "tcp://192.0.2.2", "get", "-o", "x.json"}, "get -o writes one printer's document",
+         "autocutctl get --help"},
+        {{"--port", kPort, "diff", "--dry-run", "x.json"}, "unknown option '--dry-run'", "autocutctl diff --help"},
+        // Both would read standard input: refused before either is read.
+        {{"--ports-file", "-", "apply", "-"}, "--ports-file - and apply - would both read standard input",
+         "autocutctl apply --help"},
     };
     for (const auto& c : cases) {
         const CommandLine parsed = Parse(c.args);

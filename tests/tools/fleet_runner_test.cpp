@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <set>
@@ -15,7 +18,9 @@ namespace {
 
 using autocut::tools::Failure;
 using autocut::tools::FleetRunner;
+using autocut::tools::FleetSummary;
 using autocut::tools::Outcome;
+using autocut::tools::Verdict;
 
 struct FleetCase {
     const char* name;
@@ -35,7 +40,7 @@ TEST(FleetRunner, EveryPrinterGetsOneOutcome) {
         {"one thread for one printer", 8, 1, -1, {}, {}, false},
         {"jobs throw", 3, 6, -1, {0, 4}, {5}, false},
         {"jobs throw on the calling thread alone", 3, 6, 0, {1}, {2}, false},
-        {"the sink throws", 2, 3, -1, {}, {}, true},
+        {"the sink throws", 1, 3, -1, {}, {}, true},
     };
     for (const FleetCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -51,36 +56,53 @@ TEST(FleetRunner, EveryPrinterGetsOneOutcome) {
             return std::thread(std::move(work));
         });
 
+        const size_t wanted = std::min<size_t>(c.threads, c.printers);
         std::mutex lock;
+        std::condition_variable arrived;
         std::set<std::thread::id> workers;
+        size_t arrivals = 0;
         auto job = [&](const std::string& port) {
             const size_t i = std::stoul(port.substr(13));
-            {
-                std::lock_guard<std::mutex> guard(lock);
-                workers.insert(std::this_thread::get_id());
+            std::unique_lock<std::mutex> guard(lock);
+            workers.insert(std::this_thread::get_id());
+            // Where every thread can start, the first jobs wait for them all: no
+            // printer is done before the last thread is up, so each is needed.
+            if (c.startable < 0 && ++arrivals <= wanted) {
+                arrived.notify_all();
+                arrived.wait_for(guard, std::chrono::seconds(30), [&] { return arrivals >= wanted; });
             }
+            guard.unlock();
             if (c.throwing.count(i)) throw std::runtime_error("job " + std::to_string(i) + " broke");
             if (c.throwingOdd.count(i)) throw 42;
             Outcome outcome;
             outcome.port = port;
             outcome.result = RESULT_OK;
+            outcome.verdict = Verdict::Unchanged;
             return outcome;
         };
         std::map<std::string, std::vector<Outcome>> seen;
         auto sink = [&](const Outcome& outcome) {
             seen[outcome.port].push_back(outcome);  // one at a time: the runner serialises the sink
             if (c.sinkThrows) throw std::runtime_error("no room");
+            return true;
         };
 
-        const bool succeeded = runner.Run(ports, job, sink);
+        std::atomic<bool> stop{false};
+        const FleetSummary summary = runner.Run(ports, job, sink, stop);
 
-        EXPECT_EQ(succeeded, c.throwing.empty() && c.throwingOdd.empty() && !c.sinkThrows);
+        EXPECT_EQ(summary.ExitCode() == 0, c.throwing.empty() && c.throwingOdd.empty() && !c.sinkThrows);
+        EXPECT_EQ(summary.printers, c.printers);
+        EXPECT_EQ(summary.failed, c.throwing.size() + c.throwingOdd.size());
+        EXPECT_EQ(summary.outputFailed, c.sinkThrows);
+        EXPECT_EQ(stop.load(), c.sinkThrows) << "an outcome not shown stops new work";
         ASSERT_EQ(seen.size(), c.printers);
         for (size_t i = 0; i < c.printers; ++i) {
             const std::vector<Outcome>& outcomes = seen[ports[i]];
             ASSERT_EQ(outcomes.size(), 1u) << ports[i];
             const Outcome& o = outcomes[0];
-            if (c.throwing.count(i)) {
+            if (c.sinkThrows && i > 0) {
+                EXPECT_EQ(o.failure, Failure::NotStarted) << "no printer starts once an outcome was not shown";
+            } else if (c.throwing.count(i)) {
                 EXPECT_EQ(o.failure, Failure::Internal);
                 EXPECT_NE(o.message.find("job " + std::to_string(i) + " broke"), std::string::npos) << o.message;
             } else if (c.throwingOdd.count(i)) {
@@ -90,7 +112,6 @@ TEST(FleetRunner, EveryPrinterGetsOneOutcome) {
                 EXPECT_TRUE(o.Succeeded()) << ports[i];
             }
         }
-        const size_t wanted = std::min<size_t>(c.threads, c.printers);
         EXPECT_LE(workers.size(), wanted) << "never more at once than asked for";
         if (c.startable == 0) {
             EXPECT_EQ(workers, std::set<std::thread::id>{std::this_thread::get_id()}) << "the calling thread does all";
@@ -98,6 +119,118 @@ TEST(FleetRunner, EveryPrinterGetsOneOutcome) {
         EXPECT_LE(startCalls, static_cast<int>(wanted) - 1) << "the calling thread is one of the workers";
         if (c.startable < 0) EXPECT_EQ(startCalls, static_cast<int>(wanted) - 1);
     }
+}
+
+// Each printer's job ends when the test says; the outcomes must still come
+// in the order of the ports, whatever order the jobs end in.
+TEST(FleetRunner, ShowsOutcomesInTheOrderOfThePorts) {
+    const size_t kPrinters = 5;
+    const std::vector<size_t> endOrder = {3, 1, 4, 0, 2};
+    std::vector<std::string> ports;
+    for (size_t i = 0; i < kPrinters; ++i) ports.push_back("tcp://printer" + std::to_string(i));
+
+    std::mutex lock;
+    std::condition_variable turn;
+    size_t ended = 0;  // jobs ended so far, in endOrder
+    auto job = [&](const std::string& port) {
+        const size_t i = std::stoul(port.substr(13));
+        std::unique_lock<std::mutex> guard(lock);
+        turn.wait(guard, [&] { return endOrder[ended] == i; });
+        ++ended;
+        turn.notify_all();
+        Outcome outcome;
+        outcome.port = port;
+        outcome.verdict = i == 4 ? Verdict::Failed : Verdict::Changed;
+        return outcome;
+    };
+    std::vector<std::string> shown;
+    std::atomic<bool> stop{false};
+    const FleetSummary summary =
+        FleetRunner(kPrinters).Run(ports, job, [&](const Outcome& o) { shown.push_back(o.port); return true; }, stop);
+    EXPECT_EQ(shown, ports);
+    EXPECT_EQ(summary.changed, 4u);
+    EXPECT_EQ(summary.failed, 1u);
+    EXPECT_EQ(summary.ExitCode(), 1);
+}
+
+TEST(FleetRunner, StartsNoPrinterOnceStopped) {
+    const struct {
+        const char* name;
+        size_t stopAt;  // the job of this printer sets the flag, as a signal would
+    } cases[] = {{"at the first", 0}, {"in the middle", 2}, {"at the last", 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> ports;
+        for (size_t i = 0; i < 5; ++i) ports.push_back("tcp://printer" + std::to_string(i));
+        std::atomic<bool> stop{false};
+        std::vector<size_t> ran;
+        auto job = [&](const std::string& port) {
+            const size_t i = std::stoul(port.substr(13));
+            ran.push_back(i);
+            if (i == c.stopAt) stop = true;
+            Outcome outcome;
+            outcome.port = port;
+            outcome.verdict = Verdict::Changed;
+            return outcome;
+        };
+        std::vector<Outcome> shown;
+        const FleetSummary summary =
+            FleetRunner(1).Run(ports, job, [&](const Outcome& o) { shown.push_back(o); return true; }, stop);
+        EXPECT_EQ(ran.size(), c.stopAt + 1) << "the running job ends, no other starts";
+        ASSERT_EQ(shown.size(), ports.size()) << "every printer still gets an outcome";
+        for (size_t i = c.stopAt + 1; i < ports.size(); ++i) {
+            EXPECT_EQ(shown[i].failure, Failure::NotStarted);
+            EXPECT_EQ(shown[i].verdict, Verdict::Interrupted);
+        }
+        EXPECT_EQ(summary.changed, c.stopAt + 1);
+        EXPECT_EQ(summary.interrupted, ports.size() - c.stopAt - 1);
+        EXPECT_EQ(summary.ExitCode(), summary.interrupted > 0 ? 4 : 0);
+    }
+}
+
+TEST(FleetSummary, ExitCodeTellsTheWorstOutcome) {
+    const struct {
+        std::vector<Verdict> verdicts;
+        bool outputFailed;
+        int exitCode;
+    } cases[] = {
+        {{Verdict::Unchanged, Verdict::Changed}, false, 0},
+        {{Verdict::Unchanged, Verdict::Differs}, false, 3},
+        {{Verdict::Differs, Verdict::Failed}, false, 1},
+        {{Verdict::Failed, Verdict::Interrupted}, false, 4},
+        {{Verdict::Unchanged}, true, 1},
+        {{Verdict::Differs}, true, 1},
+    };
+    for (const auto& c : cases) {
+        FleetSummary summary;
+        for (Verdict v : c.verdicts) summary.Count(v);
+        summary.outputFailed = c.outputFailed;
+        EXPECT_EQ(summary.ExitCode(), c.exitCode) << c.verdicts.size() << " " << c.outputFailed;
+    }
+}
+
+// Printers done before every thread is up leave the rest unstarted: here the
+// first thread started does every printer before the next could start.
+TEST(FleetRunner, StartsNoThreadOnceEveryPrinterIsTaken) {
+    int startCalls = 0;
+    FleetRunner runner(8, [&](std::function<void()> work) {
+        ++startCalls;
+        work();
+        return std::thread();
+    });
+    std::vector<std::string> ports(5, "sim");
+    size_t outcomes = 0;
+    auto job = [](const std::string& port) {
+        Outcome outcome;
+        outcome.port = port;
+        outcome.verdict = Verdict::Unchanged;
+        return outcome;
+    };
+    std::atomic<bool> stop{false};
+    const FleetSummary summary = runner.Run(ports, job, [&](const Outcome&) { ++outcomes; return true; }, stop);
+    EXPECT_EQ(summary.ExitCode(), 0);
+    EXPECT_EQ(outcomes, ports.size());
+    EXPECT_EQ(startCalls, 1);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ using autocut::tools::JsonLine;
 using autocut::tools::OutcomeJson;
 using autocut::tools::OutcomeText;
 using autocut::tools::OutcomeWriter;
+using autocut::tools::Verdict;
 using Kind = Operation::Kind;
 
 Outcome Failed(Failure failure, ResultCode result, const std::string& message, const std::string& detail = "") {
@@ -43,20 +44,21 @@ TEST(OutcomeOutput, NamesEveryKindOfFailure) {
          "stopped by an internal error: x", "sim:p.json: failed: stopped by an internal error: x (INTERNAL_ERROR)"},
         {Failed(Failure::None, ERR_NO_RESPONSE, ""), "ERR_NO_RESPONSE", "the printer sent nothing back",
          "sim:p.json: failed: the printer sent nothing back (ERR_NO_RESPONSE, -64)"},
-        // The port's own account of the cause comes first, in place of the code's meaning.
+        // The cause in words, then the port's own account of it, then the code.
         {Failed(Failure::None, ERR_PORT_60, "", "cannot open /dev/usb/lp0: Permission denied"), "ERR_PORT_60",
          "the port could not be opened or is not open",
-         "sim:p.json: failed: cannot open /dev/usb/lp0: Permission denied (ERR_PORT_60, -60)"},
+         "sim:p.json: failed: the port could not be opened or is not open: cannot open /dev/usb/lp0: Permission denied "
+         "(ERR_PORT_60, -60)"},
     };
     for (const auto& c : cases) {
-        const nlohmann::ordered_json j = OutcomeJson(c.outcome, Kind::SetCut);
+        const nlohmann::ordered_json j = OutcomeJson(c.outcome, Kind::Show);
         EXPECT_EQ(j["schema"], 1);
         EXPECT_EQ(j["port"], "sim:p.json");
         EXPECT_EQ(j["result"], c.result);
         EXPECT_EQ(j["message"], c.message);
         EXPECT_EQ(j.contains("code"), c.outcome.failure == Failure::None) << c.result;
         EXPECT_EQ(j.contains("detail"), !c.outcome.detail.empty()) << c.result;
-        EXPECT_EQ(OutcomeText(c.outcome, Kind::SetCut, true), c.text);
+        EXPECT_EQ(OutcomeText(c.outcome, Kind::Show, true), c.text);
     }
 }
 
@@ -92,7 +94,6 @@ TEST(OutcomeOutput, ShowsAReadInWords) {
          "kitchen (tcp://p:9100): OK; cut setting 258 (customized setting 100); top logo \"AB\" (41,42), centre (1), "
          "3 lines; bottom logo 01,FF, right (2); extended items 30 off, 40 off, 41 on, 42 off, 43 off"},
         {Kind::Top, false, "", "tcp://p:9100: OK\n  top logo        \"AB\" (41,42), centre (1), 3 lines"},
-        {Kind::SetCut, false, "kitchen", "kitchen (tcp://p:9100): OK"},
     };
     for (const auto& c : cases) EXPECT_EQ(OutcomeText(KnownRead(c.name), c.kind, c.oneLine), c.text);
 
@@ -119,8 +120,6 @@ TEST(OutcomeOutput, JsonKeepsItsKeysInOrder) {
               "\"configuration\":{\"schema\":1,\"top\":{\"keyCode1\":65,\"keyCode2\":66,\"alignment\":1,"
               "\"lineCount\":3}}}")
         << "the one logo as a partial document";
-    EXPECT_EQ(JsonLine(OutcomeJson(KnownRead(), Kind::SetCut)),
-              "{\"schema\":1,\"port\":\"tcp://p:9100\",\"result\":\"RESULT_OK\",\"code\":1}");
 }
 
 TEST(OutcomeOutput, JsonOfBytesThatAreNotUtf8) {
@@ -152,7 +151,7 @@ Written Write(Kind kind, OutcomeWriter::Style style, const Outcome& outcome) {
     std::FILE* err = std::tmpfile();
     Operation operation;
     operation.kind = kind;
-    OutcomeWriter(operation, style, out, err).Write(outcome);
+    EXPECT_TRUE(OutcomeWriter(operation, style, out, err).Write(outcome));
     return {Contents(out), Contents(err)};
 }
 
@@ -160,7 +159,14 @@ TEST(OutcomeWriter, PutsEachOutcomeWhereItBelongs) {
     Outcome ok;
     ok.port = "tcp://p:9100";
     ok.result = RESULT_OK;
+    ok.verdict = Verdict::Unchanged;
+    Outcome changed = ok;
+    changed.verdict = Verdict::Changed;
+    changed.ran = true;
+    changed.report.changed = {{"cutSetting", 0, 7}};
     const Outcome failed = Failed(Failure::None, ERR_PRINTER, "");
+    Outcome namedChange = changed;
+    namedChange.name = "kitchen";
     Outcome strange = ok;
     strange.port = "tcp://\xff\xfe";  // a ports file need not be UTF-8
     const struct {
@@ -171,16 +177,29 @@ TEST(OutcomeWriter, PutsEachOutcomeWhereItBelongs) {
         const char* out;  // what stdout starts with; "" for nothing
         const char* err;
     } cases[] = {
-        {"a write", Kind::SetCut, {false, false, false}, ok, "tcp://p:9100: OK\n", ""},
-        {"a quiet write", Kind::SetCut, {false, true, false}, ok, "", ""},
+        {"a write", Kind::Apply, {false, false, false}, changed,
+         "tcp://p:9100: changed\n  cutSetting: 0 \u2192 7\n", ""},
+        {"a named write", Kind::Apply, {false, false, false}, namedChange, "kitchen (tcp://p:9100): changed\n", ""},
+        {"a quiet write", Kind::Apply, {false, true, false}, changed, "", ""},
         {"a quiet read", Kind::Top, {false, true, false}, ok, "tcp://p:9100: OK\n  top logo", ""},
-        {"a lone failure", Kind::SetCut, {false, true, false}, failed, "",
+        {"a quiet diff", Kind::Diff, {false, true, false}, ok, "tcp://p:9100: no differences\n", ""},
+        {"a lone failure", Kind::Show, {false, true, false}, failed, "",
          "autocutctl: sim:p.json: failed: the printer refused, did not acknowledge setting mode, or kept stalling "
          "(ERR_PRINTER, -50)\n"},
-        {"a failure among several", Kind::SetCut, {false, true, true}, failed, "sim:p.json: failed: ", ""},
-        {"JSON", Kind::SetCut, {true, true, false}, failed, "{\"schema\":1,\"port\":\"sim:p.json\",\"result\":\"ERR_PRINTER\",\"code\":-50,", ""},
-        {"JSON of bytes that are not UTF-8", Kind::SetCut, {true, false, false}, strange,
+        {"a lone failed write", Kind::Apply, {false, true, false}, failed, "",
+         "autocutctl: sim:p.json: failed: the printer refused"},
+        {"a failure among several", Kind::Show, {false, true, true}, failed, "sim:p.json: failed: ", ""},
+        {"a failed write among several", Kind::Apply, {false, true, true}, failed, "sim:p.json: failed: ", ""},
+        {"JSON", Kind::Show, {true, true, false}, failed,
+         "{\"schema\":1,\"port\":\"sim:p.json\",\"result\":\"ERR_PRINTER\",\"code\":-50,", ""},
+        {"JSON of a write", Kind::Apply, {true, true, false}, failed,
+         "{\"schema\":1,\"port\":\"sim:p.json\",\"outcome\":\"failed\",\"result\":\"ERR_PRINTER\",\"code\":-50,", ""},
+        {"JSON of a named diff", Kind::Diff, {true, false, false}, namedChange,
+         "{\"schema\":1,\"port\":\"tcp://p:9100\",\"name\":\"kitchen\",\"result\":\"OK\"", ""},
+        {"JSON of bytes that are not UTF-8", Kind::Show, {true, false, false}, strange,
          "{\"schema\":1,\"port\":\"tcp://\xEF\xBF\xBD\xEF\xBF\xBD\",", ""},
+        {"JSON of a get of bytes that are not UTF-8", Kind::Get, {true, false, false}, strange,
+         "{\"schema\":1,\"port\":\"tcp://\xef\xbf\xbd\xef\xbf\xbd\",\"result\":\"OK\"", ""},
     };
     for (const auto& c : cases) {
         const Written w = Write(c.kind, c.style, c.outcome);
@@ -189,6 +208,29 @@ TEST(OutcomeWriter, PutsEachOutcomeWhereItBelongs) {
         EXPECT_EQ(w.err.rfind(c.err, 0), 0u) << c.name << ": " << w.err;
         EXPECT_EQ(w.err.empty(), std::string(c.err).empty()) << c.name << ": " << w.err;
     }
+}
+
+TEST(OutcomeWriter, TellsWhenTheOutputIsGone) {
+    // A stream that takes no writes, as a closed pipe or a full disk.
+    const std::string path = ::testing::TempDir() + "autocut-writer-gone.txt";
+    std::fclose(std::fopen(path.c_str(), "w"));
+    std::FILE* gone = std::fopen(path.c_str(), "r");
+    ASSERT_NE(gone, nullptr);
+    Outcome ok;
+    ok.port = "tcp://p:9100";
+    ok.result = RESULT_OK;
+    ok.verdict = Verdict::Unchanged;
+    for (const Kind kind : {Kind::Show, Kind::Get, Kind::Diff, Kind::Apply}) {
+        Operation operation;
+        operation.kind = kind;
+        for (const bool json : {false, true}) {
+            const OutcomeWriter writer(operation, {json, false, false, ""}, gone, gone);
+            EXPECT_FALSE(writer.Write(ok)) << static_cast<int>(kind) << " " << json;
+            if (kind == Kind::Apply) EXPECT_FALSE(writer.WriteSummary({})) << json;
+        }
+    }
+    std::fclose(gone);
+    std::remove(path.c_str());
 }
 
 }  // namespace

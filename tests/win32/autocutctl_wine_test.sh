@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # autocutctl.exe under Wine, loading autocut.dll, against the native
-# autocut-sim on loopback: every subcommand over TCP.
+# autocut-sim on loopback: every subcommand over TCP, and a document written
+# by get read back by diff and apply.
 set -uo pipefail
 sim="$1"
 ctl="$2"
@@ -60,24 +61,34 @@ expect_not() {
   verdict $? "autocutctl $* (exit $status, wanted $code without \"$text\")"
 }
 
-# A write names its printer; what it prints beside is the writes' own.
-expect 0 "$address: " --port "$address" set-cut 513
+# A write names its printer and what it changed.
+expect 0 "$address: changed" --port "$address" set-cut 513
 expect 0 '"value":513' --port "$address" --json show
-expect 0 "$address: " --port "$address" set-logo --top AB --top-align centre --top-lines 3 --bottom 41,42 --ext42 on
+expect 0 "$address: changed" --port "$address" set-logo --top AB --top-align centre --top-lines 3 --bottom 41,42 --ext42 on
 expect 0 '"top":{"keyCode1":65,"keyCode2":66,"alignment":1,"lineCount":3}' --port "$address" --json top
 expect 0 '"bottom":{"keyCode1":65,"keyCode2":66,"alignment":0,"lineCount":0}' --port "$address" --json bottom
 expect 0 '"extended42":1' --port "$address" --json show
 expect 0 'top logo        "AB" (41,42), centre (1), 3 lines' --port "$address" show
-expect 0 "$address: " --port "$address" clear-logo top
+expect 0 "unchanged" --port "$address" set-cut 513
+# get, then diff and apply of what it wrote, before and after a change.
+cd "$work"
+expect 0 "" --port "$address" get -o desired.json
+expect 0 "no differences" --port "$address" diff desired.json
+expect 0 "changed" --port "$address" clear-logo top
 expect 0 '"keyCode1":0' --port "$address" --json top
-expect 0 "$address: " --port "$address" disable
+expect 3 'top: null' --port "$address" diff desired.json
+expect 0 "top: null" --port "$address" apply desired.json
+expect 0 '"differs":false' --port "$address" --json diff desired.json
+expect 0 "changed" --port "$address" disable
 expect 0 '"value":0' --port "$address" --json show
-expect 0 "$address: " --port "$address" --timeout 2s set-cut 010
+expect 0 "changed" --port "$address" --timeout 2s set-cut 010
 expect 0 '"value":10' --port "$address" --json show
 expect 2 "set-cut VALUE: '70000' is not a number from 0 to 65535" --port "$address" set-cut 70000
 expect 2 "unknown subcommand 'shwo'; did you mean 'show'?" --port "$address" shwo
-expect 1 "cannot connect to tcp://127.0.0.1:1: Connection refused" --port "tcp://127.0.0.1:1" show
+echo '{"schema": 2}' > bad.json
+expect 2 "bad.json: schema: must be 1" --port "$address" apply bad.json
 expect 1 "(ERR_PORT_60, -60)" --port "tcp://127.0.0.1:1" show
+expect 1 "refused" --port "tcp://127.0.0.1:1" show
 expect 0 "library 1." --version
 expect 0 "autocut.dll" --version
 # Only the kinds of port that work on Windows are offered.

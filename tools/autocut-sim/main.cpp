@@ -1,17 +1,22 @@
 // autocut-sim: one virtual printer on a TCP address and, if asked, on a
 // pseudo-terminal, for trying hosts without hardware.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "host_port_parser.h"
+#include "line_pacer.h"
 #include "near_miss.h"
 #include "sim_server.h"
+#include "state_file.h"
 #include "version_text.h"
 
 namespace {
@@ -66,6 +71,16 @@ std::string LeftOver(const CLI::App& app) {
     return "unknown option '" + name + "'" + (near.empty() ? "" : "; did you mean '" + near + "'?");
 }
 
+// Each TCP client takes a descriptor: allow as many as the system lets a
+// process have.
+void RaiseDescriptorLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,12 +88,26 @@ int main(int argc, char** argv) {
                  "autocut-sim"};
     app.get_formatter()->column_width(24);
     app.allow_extras();
+    app.footer(
+        "Every link (the pty, each TCP client) is served at once, with its own parser;\n"
+        "the settings are shared. A host in setting mode has the printer to itself\n"
+        "until it leaves it: the others wait, connected, and go on after it. A TCP\n"
+        "client silent for --idle-timeout seconds is closed, and so is a host in\n"
+        "setting mode that completes no command for that long (on the pty, setting\n"
+        "mode is left). A command left incomplete is dropped after half a second.\n"
+        "With --state, every change is saved before its reply goes out; a change\n"
+        "that cannot be saved is taken back, its client closed, and the exit code is 1.\n"
+        "Exit codes: 0 stopped by SIGINT or SIGTERM, 1 the server or a save failed,\n"
+        "2 bad arguments or state file (nothing served).\n"
+        "See autocut-sim(1) for the whole manual.");
     std::string listen = "127.0.0.1:9100";
     std::string statePath;
     std::string faultText;
     bool pty = false;
     bool verbose = false;
     bool version = false;
+    double idleSeconds = 10;
+    uint32_t baud = 0;
     CLI::Option* listenOption =
         app.add_option("--listen", listen, "HOST:PORT for raw TCP; port 0 picks a free one")
             ->type_name("ADDRESS")
@@ -86,11 +115,17 @@ int main(int argc, char** argv) {
     app.add_option("--state", statePath, "keeps the printer's settings across runs")->type_name("FILE");
     app.add_option("--faults", faultText, "silent, silent-after=N, no-ack, junk=N, chunk=K, ...")
         ->type_name("LIST");
-    app.add_flag("--pty", pty, "serve on a pty too (on TCP only with --listen)");
+    CLI::Option* ptyOption = app.add_flag("--pty", pty, "serve on a pty too (on TCP only with --listen)");
+    app.add_option("--baud", baud, "pace the pty's replies at this line rate, 8N1")
+        ->type_name("N")
+        ->check(CLI::Range(uint32_t{1}, autocut::sim::LinePacer::kMaxBaud))
+        ->needs(ptyOption);
+    app.add_option("--idle-timeout", idleSeconds, "seconds a TCP client may stay silent")
+        ->type_name("SECONDS")
+        ->check(CLI::Range(0.001, 86400.0))
+        ->capture_default_str();
     app.add_flag("-v,--verbose", verbose, "a line per command understood, on stderr");
     app.add_flag("--version", version, "autocut-sim's version and the library's beside it");
-    app.footer("Exit codes: 0 stopped by SIGINT or SIGTERM, 1 the server failed, 2 bad arguments\n"
-               "(nothing served). See autocut-sim(1) for the whole manual.");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -116,15 +151,33 @@ int main(int argc, char** argv) {
     if (options.faults.stallWrites || options.faults.busy) {
         return BadArguments("--faults: stall and busy are faults of a host's port, not of the printer");
     }
-    options.statePath = statePath;
-    options.verbose = verbose;
-
-    autocut::sim::VirtualPrinter printer;
-    if (!statePath.empty() && ::access(statePath.c_str(), F_OK) == 0 && !printer.Load(statePath, &error)) {
-        return Fail(kExitBadArguments, statePath + ": " + error);
+    const bool tcp = !pty || listenOption->count() > 0;
+    std::string host;
+    int port = 0;
+    if (tcp && !SplitAddress(listen, &host, &port)) {
+        return BadArguments("--listen: '" + listen + "' is not HOST:PORT, [V6]:PORT or :PORT");
     }
+    options.verbose = verbose;
+    options.idleTimeout = std::chrono::milliseconds(static_cast<long long>(std::ceil(idleSeconds * 1000)));
+    options.ptyBaud = baud;
 
-    if (::pipe(g_stopPipe) != 0) return Fail(kExitFailed, std::string("cannot make a pipe: ") + std::strerror(errno));
+    // Held, and locked, for as long as the printer runs. A file that does not
+    // load is left as it is: nothing is served over it.
+    autocut::sim::VirtualPrinter printer;
+    std::unique_ptr<autocut::sim::StateFile> stateFile;
+    if (!statePath.empty()) {
+        stateFile = autocut::sim::StateFile::Open(statePath, &error);
+        if (!stateFile || (!stateFile->Missing() && !printer.Load(*stateFile, &error))) {
+            return Fail(kExitBadArguments, error);
+        }
+        options.stateFile = stateFile.get();
+    }
+    RaiseDescriptorLimit();
+
+    // Not blocking, so the handler never waits on a full pipe.
+    if (::pipe2(g_stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        return Fail(kExitFailed, std::string("cannot make a pipe: ") + std::strerror(errno));
+    }
     struct sigaction stop {};
     stop.sa_handler = OnStopSignal;
     sigemptyset(&stop.sa_mask);
@@ -133,13 +186,7 @@ int main(int argc, char** argv) {
     ::signal(SIGPIPE, SIG_IGN);
 
     autocut::sim::SimServer server(printer, options);
-    const bool tcp = !pty || listenOption->count() > 0;
     if (tcp) {
-        std::string host;
-        int port = 0;
-        if (!SplitAddress(listen, &host, &port)) {
-            return BadArguments("--listen: '" + listen + "' is not HOST:PORT, [V6]:PORT or :PORT");
-        }
         std::string bound;
         if (!server.ListenTcp(host, port, &bound, &error)) return Fail(kExitFailed, error);
         std::printf("listening on %s\n", bound.c_str());

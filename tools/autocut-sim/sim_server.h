@@ -1,21 +1,36 @@
 #ifndef AUTOCUT_TOOLS_SIM_SERVER_H
 #define AUTOCUT_TOOLS_SIM_SERVER_H
 
+#include <chrono>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "sim_faults.h"
+#include "state_file.h"
 #include "virtual_printer.h"
 
 namespace autocut::sim {
 
-// Serves one virtual printer as a raw-TCP printer does (one connection at a
-// time, bytes in, replies out) and, if asked, on a pseudo-terminal.
+// Serves one virtual printer as a raw-TCP printer does (bytes in, replies
+// out) and, if asked, on a pseudo-terminal. Every link (the pty, each TCP
+// client) is served at once, by one thread, with a parser of its own; each
+// command is carried out whole. Setting mode belongs to the link that
+// entered it: until it leaves, the other links wait their turn (they stay
+// connected and are not read), so one host's write transaction is never
+// mixed with another's, as with a printer that serves one host at a time.
+// A TCP client that sends nothing for the idle timeout is closed, and so is
+// a host in setting mode that completes no command for that long (on the pty
+// setting mode is simply left): no host can hold the others off for good.
+// Nothing waits without also watching for the stop request.
 class SimServer {
 public:
     struct Options {
         SimFaults faults;
-        std::string statePath;  // empty: the state lives as long as the process
+        StateFile* stateFile = nullptr;  // none: the state lives as long as the process
         bool verbose = false;
+        std::chrono::milliseconds idleTimeout{10000};
+        uint32_t ptyBaud = 0;  // 0: the pty takes replies as fast as it can
     };
 
     SimServer(VirtualPrinter& printer, Options options);
@@ -30,21 +45,38 @@ public:
     bool OpenPty(std::string* device, std::string* error);
 
     // Serves until stopFd becomes readable. Returns false on a failure of
-    // the server itself (never on anything a client sends).
+    // the server itself (never on anything a client sends), or when a change
+    // could not be saved to the state file.
     bool Run(int stopFd, std::string* error);
 
 private:
-    void Serve(int fd, bool* closed);
-    void SendReplies(int fd);
-    void SaveIfChanged();
+    struct Link;
+    using Clock = std::chrono::steady_clock;
+
+    void Accept(Clock::time_point now);
+    bool Receive(Link& link, Clock::time_point now, std::string* error);
+    bool Flush(Link& link, Clock::time_point now, std::string* error);
+    void QueueReplies(Link& link, Clock::time_point now);
+    void Close(Link& link, Clock::time_point now, const std::string& why);
+    // Setting mode has been left: the links that waited may go on.
+    void Release(Clock::time_point now);
+    void ExpireIdle(Clock::time_point now);
+    bool Waiting(const Link& link) const;
+    Clock::time_point ReadyAt(const Link& link) const;
+    Clock::time_point NextDeadline(Clock::time_point now) const;
+    // false: the change could not be saved and has been taken back.
+    bool SaveIfChanged();
+    void Log(const std::string& line) const;
 
     VirtualPrinter& printer_;
     Options options_;
     int listenFd_ = -1;
-    int clientFd_ = -1;
-    int ptyMaster_ = -1;
     int ptySlave_ = -1;  // held open so the line stays up between hosts
+    std::vector<std::unique_ptr<Link>> links_;
+    Link* holder_ = nullptr;  // the link in setting mode
+    Clock::time_point acceptPausedUntil_{};
     PrinterState saved_;
+    size_t failedSaves_ = 0;
 };
 
 }  // namespace autocut::sim

@@ -31,7 +31,7 @@ _autocutctl() {
     # options and their values.
     for ((i = 1; i < ${#words[@]}; i++)); do
         case ${words[i]} in
-            --port | -p | --ports-file | --timeout | --jobs | -j | -o) ((i++)) ;;
+            --port | -p | --ports-file | --timeout | --jobs | -j | -o | --output) ((i++)) ;;
             *) [[ " $subcommands " == *" ${words[i]} "* ]] && sub=${words[i]} && break ;;
         esac
     done
@@ -48,9 +48,11 @@ _autocutctl() {
             compopt -o nospace 2>/dev/null
             return 0
             ;;
-        --ports-file | -o | diff | apply) _autocutctl_offer "$cur" "$(compgen -f -- "$cur")"; return 0 ;;
+        --ports-file | -o | --output) _autocutctl_offer "$cur" "$(compgen -f -- "$cur")"; return 0 ;;
+        # The document, unless an option is begun.
+        diff | apply) [[ $cur != -* ]] && _autocutctl_offer "$cur" "$(compgen -f -- "$cur")" && return 0 ;;
         --timeout) _autocutctl_offer "$cur" $'500ms\n1s\n3s\n10s'; return 0 ;;
-        --jobs | -j) _autocutctl_offer "$cur" $'1\n2\n4\n8\n16'; return 0 ;;
+        --jobs | -j) _autocutctl_offer "$cur" $'1\n2\n4\n8\n16\n64'; return 0 ;;
         --top-align | --bottom-align) _autocutctl_offer "$cur" $'left\ncentre\nright'; return 0 ;;
         --ext30 | --ext40 | --ext41 | --ext42 | --ext43) _autocutctl_offer "$cur" $'on\noff'; return 0 ;;
         --top | --bottom) _autocutctl_offer "$cur" "none"; return 0 ;;
@@ -62,10 +64,13 @@ _autocutctl() {
         "")
             [[ $cur != -* ]] && _autocutctl_offer "$cur" "${subcommands// /$'\n'}" && return 0
             ;;
-        get) options+=" -o" ;;
-        apply) options+=" --dry-run" ;;
-        set-logo) options+=" --top --top-align --top-lines --bottom --bottom-align --ext30 --ext40 --ext41 --ext42 --ext43" ;;
-        clear-logo) [[ $cur != -* ]] && _autocutctl_offer "$cur" $'top\nbottom\nboth' && return 0 ;;
+        get) options+=" -o --output" ;;
+        apply | set-cut | disable) options+=" --dry-run" ;;
+        set-logo) options+=" --dry-run --top --top-align --top-lines --bottom --bottom-align --ext30 --ext40 --ext41 --ext42 --ext43" ;;
+        clear-logo)
+            [[ $cur != -* ]] && _autocutctl_offer "$cur" $'top\nbottom\nboth' && return 0
+            options+=" --dry-run"
+            ;;
     esac
     [[ $cur == -* ]] && _autocutctl_offer "$cur" "${options// /$'\n'}"
     return 0

@@ -2,14 +2,18 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <sstream>
 
 #include "argument_parsers.h"
 #include "autocut/ports.h"
 #include "config_fields.h"
+#include "configuration_document.h"
 #include "near_miss.h"
 #include "ports_file.h"
 
@@ -52,40 +56,110 @@ std::string Wrapped(const std::string& text, size_t indent, size_t width = 78) {
     return out;
 }
 
+// A document is a few hundred bytes; anything this large is not one.
+constexpr std::streamsize kMaxDocumentBytes = 1 << 20;
+
+// The document in a file, or on standard input for "-": read and checked
+// now, so that a bad one stops the run before anything is sent.
+ConfigurationDocument ReadDocument(const std::string& path, const std::string& subcommand) {
+    std::ifstream file;
+    if (path != "-") {
+        file.open(path, std::ios::binary);
+        Require(static_cast<bool>(file), subcommand + ": cannot read " + path, subcommand);
+    }
+    std::istream& in = path == "-" ? std::cin : file;
+    std::string text(static_cast<size_t>(kMaxDocumentBytes) + 1, '\0');
+    in.read(&text[0], kMaxDocumentBytes + 1);
+    Require(!in.bad(), subcommand + ": cannot read " + path, subcommand);
+    Require(in.gcount() <= kMaxDocumentBytes, path + ": larger than 1 MiB, which no document is", subcommand);
+    text.resize(static_cast<size_t>(in.gcount()));
+    ConfigurationDocument document;
+    std::string error;
+    Require(ConfigurationDocument::Parse(text, path, &document, &error), error, subcommand);
+    return document;
+}
+
 // A subcommand: what it adds to the command line, and how it fills in the
-// operation once it is the one chosen (throwing UsageError for a bad value).
+// request once it is the one chosen (throwing UsageError for a bad value).
 // Each subcommand has a setup function of its own below.
 struct Subcommand {
     CLI::App* app = nullptr;
-    std::function<void(Operation&)> finish;
+    std::function<void(Request&)> finish;
+    std::shared_ptr<std::string> documentPath;  // diff, apply: the document's file, "-" for standard input
 };
 
 Subcommand AddRead(CLI::App& app, const char* name, Operation::Kind kind, const char* what) {
     CLI::App* sub = app.add_subcommand(name, what);
-    return {sub, [kind](Operation& operation) { operation.kind = kind; }};
+    return {sub, [kind](Request& request) { request.operation.kind = kind; }, nullptr};
+}
+
+Subcommand AddGet(CLI::App& app) {
+    CLI::App* sub = app.add_subcommand("get", "print the configuration as a document (docs/configuration.md)");
+    auto output = std::make_shared<std::string>();
+    sub->add_option("-o,--output", *output, "write the document to FILE instead (one printer)")->type_name("FILE");
+    return {sub,
+            [output](Request& request) {
+                request.operation.kind = Operation::Kind::Get;
+                request.outputPath = *output;
+            },
+            nullptr};
+}
+
+// Every write can be planned alone: the writes it would send are printed, none sent.
+void AddDryRun(CLI::App* sub, const std::shared_ptr<bool>& dryRun) {
+    sub->add_flag("--dry-run", *dryRun, "print the plan of writes and send none");
+}
+
+// diff FILE and apply FILE [--dry-run].
+Subcommand AddDocumentCommand(CLI::App& app, const char* name, Operation::Kind kind, const char* what) {
+    CLI::App* sub = app.add_subcommand(name, what);
+    auto path = std::make_shared<std::string>();
+    auto dryRun = std::make_shared<bool>(false);
+    sub->add_option("FILE", *path, "the document, or - for standard input")->type_name("")->required();
+    if (kind == Operation::Kind::Apply) AddDryRun(sub, dryRun);
+    return {sub,
+            [path, dryRun, kind, name = std::string(name)](Request& request) {
+                request.operation.kind = kind;
+                request.operation.dryRun = *dryRun;
+                request.operation.document = ReadDocument(*path, name);
+            },
+            path};
+}
+
+// A write subcommand: a partial document, applied as apply applies one.
+template <typename Fill>
+Subcommand AddWrite(CLI::App* sub, Fill fill) {
+    auto dryRun = std::make_shared<bool>(false);
+    AddDryRun(sub, dryRun);
+    return {sub,
+            [dryRun, fill](Request& request) {
+                request.operation.kind = Operation::Kind::Apply;
+                request.operation.dryRun = *dryRun;
+                fill(request.operation.document);
+            },
+            nullptr};
 }
 
 Subcommand AddSetCut(CLI::App& app) {
     CLI::App* sub = app.add_subcommand(
-        "set-cut", "write VALUE to setting 100 (clears both logos)");
+        "set-cut", "write VALUE to setting 100; the logos and extended items stay");
     auto value = std::make_shared<std::string>();
     sub->add_option("VALUE", *value, "0 to 65535: decimal (010 is ten), or hex after 0x")->type_name("")->required();
-    return {sub, [value](Operation& operation) {
-                std::string error;
-                uint32_t number = 0;
-                Require(ParseNumberArgument("set-cut VALUE", *value, 0, 65535, &number, &error), error, "set-cut");
-                operation.kind = Operation::Kind::SetCut;
-                operation.value = static_cast<uint16_t>(number);
-            }};
+    return AddWrite(sub, [value](ConfigurationDocument& document) {
+        std::string error;
+        uint32_t number = 0;
+        Require(ParseNumberArgument("set-cut VALUE", *value, 0, 65535, &number, &error), error, "set-cut");
+        document.cutSetting = static_cast<uint16_t>(number);
+    });
 }
 
 Subcommand AddDisable(CLI::App& app) {
-    CLI::App* sub = app.add_subcommand("disable", "cut setting off: both logos cleared, 0 written");
-    return {sub, [](Operation& operation) { operation.kind = Operation::Kind::Disable; }};
+    CLI::App* sub = app.add_subcommand("disable", "write 0 to setting 100 (no cut); logos and extended items stay");
+    return AddWrite(sub, [](ConfigurationDocument& document) { document.cutSetting = 0; });
 }
 
 Subcommand AddSetLogo(CLI::App& app) {
-    CLI::App* sub = app.add_subcommand("set-logo", "set or clear logos and extended items");
+    CLI::App* sub = app.add_subcommand("set-logo", "change only the logo fields and extended items given");
     // The options as typed; CLI11 keeps references to them.
     struct Values {
         std::string keys[std::size(kLogoFields)], align[std::size(kLogoFields)], lines[std::size(kLogoFields)];
@@ -102,10 +176,10 @@ Subcommand AddSetLogo(CLI::App& app) {
                                            "key codes: AB, hex 41,42, or none (clears the logo)")
                                ->type_name("KEYS");
         v->alignOption[l] =
-            sub->add_option("--" + name + "-align", v->align[l], "left, centre or right (0, 1, 2); left by default")
+            sub->add_option("--" + name + "-align", v->align[l], "left, centre or right (0, 1, 2)")
                 ->type_name("ALIGN");
         if (kLogoFields[l].hasLineCount) {
-            v->linesOption[l] = sub->add_option("--" + name + "-lines", v->lines[l], "the top logo's line count, 0 to 255 (0)")
+            v->linesOption[l] = sub->add_option("--" + name + "-lines", v->lines[l], "the top logo's line count, 0 to 255")
                                     ->type_name("N");
         }
     }
@@ -114,64 +188,67 @@ Subcommand AddSetLogo(CLI::App& app) {
         v->extendedOption[k] =
             sub->add_option("--ext" + code, v->extended[k], "extended item " + code + " on or off")->type_name("on|off");
     }
-    return {sub, [v](Operation& operation) {
-                auto require = [](bool ok, const std::string& error) { Require(ok, error, "set-logo"); };
-                std::string error;
-                AutoCutLogoSetting& s = operation.logo;
-                for (size_t l = 0; l < std::size(kLogoFields); ++l) {
-                    const LogoField& field = kLogoFields[l];
-                    const std::string option = std::string("--") + field.name;
-                    // Every value is checked, whether or not the logo itself is given.
-                    KeyCodes keys;
-                    const bool hasKeys = v->keysOption[l]->count() > 0;
-                    if (hasKeys) require(ParseKeyCodes(option, v->keys[l], &keys, &error), error);
-                    int32_t alignment = 0;
-                    const bool hasAlign = v->alignOption[l]->count() > 0;
-                    if (hasAlign) require(ParseAlignment(option + "-align", v->align[l], &alignment, &error), error);
-                    uint32_t lines = 0;
-                    const bool hasLines = v->linesOption[l] != nullptr && v->linesOption[l]->count() > 0;
-                    if (hasLines) {
-                        require(ParseNumberArgument(option + "-lines", v->lines[l], 0, 255, &lines, &error), error);
-                    }
-                    const std::string companion = hasAlign ? option + "-align" : option + "-lines";
-                    // A logo is written whole: an alignment without key codes would be dropped.
-                    require(hasKeys || !(hasAlign || hasLines),
-                            companion + " needs " + option + ": a logo is written whole, key codes and all");
-                    if (!hasKeys) continue;
-                    const bool clearing = keys.first == 0 && keys.second == 0;
-                    require(!clearing || !(hasAlign || hasLines),
-                            option + " none clears the logo: it takes no " + companion);
-                    LogoSettingValue& logo = s.*field.member;
+    return AddWrite(sub, [v](ConfigurationDocument& document) {
+        auto require = [](bool ok, const std::string& error) { Require(ok, error, "set-logo"); };
+        std::string error;
+        for (size_t l = 0; l < std::size(kLogoFields); ++l) {
+            const LogoField& field = kLogoFields[l];
+            const std::string option = std::string("--") + field.name;
+            // Only the fields given change: new key codes keep the printer's
+            // alignment, an alignment alone keeps its key codes.
+            LogoRequest logo;
+            bool given = false;
+            if (v->keysOption[l]->count() > 0) {
+                KeyCodes keys;
+                require(ParseKeyCodes(option, v->keys[l], &keys, &error), error);
+                logo.none = keys.first == 0 && keys.second == 0;
+                if (!logo.none) {
                     logo.keyCode1 = keys.first;
                     logo.keyCode2 = keys.second;
-                    logo.alignment = alignment;
-                    logo.lineCount = static_cast<uint8_t>(lines);
-                    s.selectMask |= field.selectBit;
                 }
-                for (size_t k = 0; k < kExtendedCount; ++k) {
-                    if (v->extendedOption[k]->count() == 0) continue;
-                    const ExtendedField& field = kExtendedFields[k];
-                    require(ParseOnOff("--ext" + ExtendedItemCode(field.code), v->extended[k], &(s.*field.member), &error), error);
-                    s.selectMask |= field.selectBit;
-                }
-                require(s.selectMask != 0, "set-logo needs --top, --bottom or an --extNN option");
-                operation.kind = Operation::Kind::SetLogo;
-            }};
+                given = true;
+            }
+            if (v->alignOption[l]->count() > 0) {
+                int32_t alignment = 0;
+                require(ParseAlignment(option + "-align", v->align[l], &alignment, &error), error);
+                require(!logo.none, option + " none clears the logo: it takes no " + option + "-align");
+                logo.alignment = alignment;
+                given = true;
+            }
+            if (v->linesOption[l] != nullptr && v->linesOption[l]->count() > 0) {
+                uint32_t lines = 0;
+                require(ParseNumberArgument(option + "-lines", v->lines[l], 0, 255, &lines, &error), error);
+                require(!logo.none, option + " none clears the logo: it takes no " + option + "-lines");
+                logo.lineCount = static_cast<uint8_t>(lines);
+                given = true;
+            }
+            if (given) document.logos[l] = logo;
+        }
+        for (size_t k = 0; k < kExtendedCount; ++k) {
+            if (v->extendedOption[k]->count() == 0) continue;
+            const ExtendedField& field = kExtendedFields[k];
+            int32_t on = 0;
+            require(ParseOnOff("--ext" + ExtendedItemCode(field.code), v->extended[k], &on, &error), error);
+            document.extended[k] = on != 0;
+        }
+        require(!document.Empty(), "set-logo needs --top, --bottom, their -align or -lines, or an --extNN option");
+    });
 }
 
 Subcommand AddClearLogo(CLI::App& app) {
     CLI::App* sub = app.add_subcommand("clear-logo", "clear the top logo, the bottom logo or both");
     auto which = std::make_shared<std::string>();
     sub->add_option("WHICH", *which, "top, bottom or both")->required();
-    return {sub, [which](Operation& operation) {
-                const std::vector<std::string> names = {"both", "top", "bottom"};  // by selector
-                const auto found = std::find(names.begin(), names.end(), *which);
-                Require(found != names.end(),
-                        "clear-logo: " + Quoted(*which) + " is not top, bottom or both" + DidYouMean(*which, names),
-                        "clear-logo");
-                operation.kind = Operation::Kind::ClearLogo;
-                operation.selector = static_cast<int32_t>(found - names.begin());
-            }};
+    return AddWrite(sub, [which](ConfigurationDocument& document) {
+        const std::vector<std::string> names = {"both", "top", "bottom"};
+        Require(std::find(names.begin(), names.end(), *which) != names.end(),
+                "clear-logo: " + Quoted(*which) + " is not top, bottom or both" + DidYouMean(*which, names),
+                "clear-logo");
+        LogoRequest none;
+        none.none = true;
+        if (*which != "bottom") document.Top() = none;
+        if (*which != "top") document.Bottom() = none;
+    });
 }
 
 // The options every subcommand takes, as typed.
@@ -196,7 +273,7 @@ void AddGlobalOptions(CLI::App& app, GlobalOptions& g) {
     app.add_option("--timeout", g.timeout,
                    "the wait for each reply: 500ms, 3s or ms (3s)")
         ->type_name("DURATION");
-    app.add_option("-j,--jobs", g.jobs, "printers worked on at once, 1 to 16 (all, up to 16)")
+    app.add_option("-j,--jobs", g.jobs, "printers worked on at once (all, up to 64)")
         ->type_name("N");
     app.add_flag("-q,--quiet", g.quiet, "no progress bar, no output for writes that succeed");
     app.add_flag("-v,--trace", g.trace, "each command and reply in hex, named, on stderr");
@@ -208,7 +285,8 @@ void AddGlobalOptions(CLI::App& app, GlobalOptions& g) {
 std::string MainFooter() {
     std::string text =
         "Numbers are decimal (010 is ten), or hex after 0x. Durations: 500ms, 3s, or\n"
-        "milliseconds. The timeout applies to each reply: show waits for up to four.\n\n";
+        "milliseconds. The timeout applies to each reply: show waits for up to four.\n"
+        "Every write reads the printer first, writes only what differs, and reads back.\n\n";
     text += "Addresses:\n";
     for (const ports::PortAddressForm& form : ports::PortAddressHelp()) {
         text += "  " + form.form + "\n" + Wrapped(form.summary, 6);
@@ -330,6 +408,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, const char* defa
         AddRead(app, "show", Operation::Kind::Show, "read all: setting 100, both logos, extended items"),
         AddRead(app, "top", Operation::Kind::Top, "read the top logo"),
         AddRead(app, "bottom", Operation::Kind::Bottom, "read the bottom logo"),
+        AddGet(app),
+        AddDocumentCommand(app, "diff", Operation::Kind::Diff, "show what differs from a document, field by field"),
+        AddDocumentCommand(app, "apply", Operation::Kind::Apply,
+                           "make the printer as a document says: writes what differs, reads back"),
         AddSetCut(app),
         AddDisable(app),
         AddSetLogo(app),
@@ -371,18 +453,28 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, const char* defa
             throw UsageError{"no subcommand given: give one of " + names, ""};
         }
 
+        const std::string& name = chosen->app->get_name();
+        Require(!(g.portsFile == "-" && chosen->documentPath && *chosen->documentPath == "-"),
+                "--ports-file - and " + name + " - would both read standard input: give one of them a file", name);
         Request request;
-        chosen->finish(request.operation);
+        chosen->finish(request);
         std::string error;
         uint32_t timeout = 0;
         Require(ParseDuration("--timeout", g.timeout, 1, 600000, &timeout, &error), error);
         request.timeoutMs = static_cast<int>(timeout);
-        uint32_t jobs = kMaxJobs;
-        if (!g.jobs.empty()) Require(ParseNumberArgument("--jobs", g.jobs, 1, kMaxJobs, &jobs, &error), error);
+        uint32_t jobs = kDefaultJobs;
+        if (!g.jobs.empty()) {
+            Require(ParseNumberArgument("--jobs", g.jobs, 1, std::numeric_limits<uint32_t>::max(), &jobs, &error),
+                    error);
+        }
         request.json = g.json;
         request.quiet = g.quiet;
         request.trace = g.trace;
         GatherPrinters(g, defaultPort, &request);
+        Require(request.outputPath.empty() || request.ports.size() == 1,
+                "get -o writes one printer's document: name one printer, or leave out -o", "get");
+        // Without --jobs, every printer at once up to kDefaultJobs; --jobs may
+        // ask for more, which the descriptor limit is raised for.
         request.workers = std::min<unsigned>(jobs, static_cast<unsigned>(request.ports.size()));
         result.request = std::move(request);
     } catch (const CLI::CallForHelp& e) {

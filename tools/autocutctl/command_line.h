@@ -10,15 +10,17 @@
 
 namespace autocut::tools {
 
-// autocutctl's exit codes.
+// autocutctl's exit codes, the same for every subcommand.
 enum ExitCode : int {
-    kExitSucceeded = 0,     // every printer succeeded
-    kExitFailed = 1,        // a printer failed, or the library could not be loaded
-    kExitBadArguments = 2,  // nothing was sent
+    kExitSucceeded = 0,     // every printer read, or in the desired state
+    kExitFailed = 1,        // a printer failed or a write was not confirmed, or the library could not be loaded
+    kExitBadArguments = 2,  // bad arguments or a bad document: nothing was sent
+    kExitDiffers = 3,       // diff, apply --dry-run: a printer differs from the document, none failed
+    kExitInterrupted = 4,   // stopped by a signal before every printer reached the desired state
 };
 
-// The most printers worked on at once.
-inline constexpr unsigned kMaxJobs = 16;
+// Printers worked on at once unless --jobs says otherwise: all of them, up to this.
+inline constexpr unsigned kDefaultJobs = 64;
 
 // What the command line asks for, checked: every address is one the ports
 // know, and no printer is named twice.
@@ -31,6 +33,7 @@ struct Request {
     bool trace = false;  // each command and reply on stderr
     int timeoutMs = 3000;
     unsigned workers = 1;  // printers worked on at once
+    std::string outputPath;  // get -o: the one printer's document goes to this file
 };
 
 // What the command line comes to: a request, the versions asked for, or an

@@ -13,18 +13,22 @@
 #include <unistd.h>
 #endif
 
+#include "autocut/sim.h"
 #include "autocut_library.h"
 #include "command_line.h"
+#include "descriptor_limit.h"
 #include "fleet_runner.h"
+#include "interruption.h"
 #include "outcome_output.h"
 #include "progress_bar.h"
-#include "sim_scheme.h"
 #include "trace_port.h"
 #include "version_text.h"
 
 using autocut::tools::AutocutLibrary;
 using autocut::tools::CommandLine;
 using autocut::tools::FleetRunner;
+using autocut::tools::FleetSummary;
+using autocut::tools::Interruption;
 using autocut::tools::Outcome;
 using autocut::tools::OutcomeWriter;
 using autocut::tools::PrinterJob;
@@ -47,6 +51,9 @@ int main(int argc, char** argv) {
         return commandLine.exitCode;
     }
     const Request& request = *commandLine.request;
+    // Not before: until a printer is reached, a signal may end the process as it always does
+    // (a document read from a terminal, say).
+    Interruption::Install();
 
     AutocutLibrary library;
     std::string error;
@@ -67,8 +74,11 @@ int main(int argc, char** argv) {
     };
 
     const bool several = request.ports.size() > 1;
+    // The trace and the bar would share stderr.
     const bool showBar = !request.quiet && !request.trace && !several && isatty(fileno(stderr));
-    const OutcomeWriter writer(request.operation, {request.json, request.quiet, several}, stdout, stderr);
+    const OutcomeWriter writer(request.operation, {request.json, request.quiet, several, request.outputPath}, stdout,
+                               stderr);
+    std::atomic<bool>& stop = Interruption::StopFlag();
     auto job = [&](const std::string& port) {
         std::optional<ProgressBar> bar;
         if (showBar) bar.emplace(stderr);
@@ -81,13 +91,24 @@ int main(int argc, char** argv) {
                 return std::make_unique<TracePort>(std::move(inner), label, traceLine);
             };
         }
-        return PrinterJob(library, port, request.timeoutMs, wrap).Run(request.operation, progress);
+        return PrinterJob(library, port, request.timeoutMs, wrap).Run(request.operation, progress, stop);
     };
     auto sink = [&](const Outcome& outcome) {
         Outcome named = outcome;
         named.name = nameOf(outcome.port);
-        writer.Write(named);
+        return writer.Write(named);
     };
-    const bool allSucceeded = FleetRunner(request.workers).Run(request.ports, job, sink);
-    return allSucceeded ? autocut::tools::kExitSucceeded : autocut::tools::kExitFailed;
+    std::string note;
+    const unsigned workers = autocut::tools::DescriptorLimit::Apply(request.workers, &note);
+    if (!note.empty()) std::fprintf(stderr, "autocutctl: %s\n", note.c_str());
+    FleetSummary summary = FleetRunner(workers).Run(request.ports, job, sink, stop);
+    if (!writer.WriteSummary(summary)) summary.outputFailed = true;
+    if (summary.outputFailed) {
+        // get -o has said why its file was not written.
+        if (request.outputPath.empty()) {
+            std::fputs("autocutctl: the output could not be written: no printer was begun after that\n", stderr);
+        }
+        if (!Interruption::Signalled()) return autocut::tools::kExitFailed;
+    }
+    return summary.ExitCode();
 }

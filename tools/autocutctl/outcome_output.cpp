@@ -4,29 +4,17 @@
 #include <vector>
 
 #include "argument_parsers.h"
+#include "atomic_file.h"
 #include "autocut/result_names.h"
 #include "config_fields.h"
 #include "configuration_document.h"
+#include "plan_output.h"
 
 namespace autocut::tools {
 
 namespace {
 
 using nlohmann::ordered_json;
-
-const char* FailureName(Failure failure) {
-    switch (failure) {
-        case Failure::None:
-            break;
-        case Failure::PortUnavailable:
-            return "PORT_UNAVAILABLE";
-        case Failure::NotSaved:
-            return "NOT_SAVED";
-        case Failure::Internal:
-            return "INTERNAL_ERROR";
-    }
-    return "";
-}
 
 ordered_json LogoJson(const LogoSettingValue& logo) {
     return {{"keyCode1", logo.keyCode1},
@@ -69,16 +57,46 @@ ordered_json DocumentJson(const Outcome& o, Operation::Kind kind) {
     return document.ToJson();
 }
 
+bool IsPlanKind(Operation::Kind kind) {
+    return kind == Operation::Kind::Get || kind == Operation::Kind::Diff || kind == Operation::Kind::Apply;
+}
+
 }  // namespace
+
+const char* FailureName(Failure failure) {
+    switch (failure) {
+        case Failure::None:
+            break;
+        case Failure::PortUnavailable:
+            return "PORT_UNAVAILABLE";
+        case Failure::NotSaved:
+            return "NOT_SAVED";
+        case Failure::Internal:
+            return "INTERNAL_ERROR";
+        case Failure::NotApplicable:
+            return "NOT_APPLICABLE";
+        case Failure::NotConfirmed:
+            return "NOT_CONFIRMED";
+        case Failure::NotStarted:
+            return "NOT_STARTED";
+    }
+    return "";
+}
 
 std::string Label(const std::string& port, const std::string& name) {
     return name.empty() ? port : name + " (" + port + ")";
 }
 
+// "the printer sent nothing back: PORT'S REASON (ERR_NO_RESPONSE, -64)".
+std::string ResultText(ResultCode result, const std::string& detail) {
+    std::string cause = AutocutResultMeaning(result);
+    if (!detail.empty()) cause += ": " + detail;
+    return cause + " (" + AutocutResultName(result) + ", " + std::to_string(result) + ")";
+}
+
 std::string FailureText(const Outcome& o) {
     if (o.failure != Failure::None) return o.message + " (" + FailureName(o.failure) + ")";
-    const std::string cause = o.detail.empty() ? AutocutResultMeaning(o.result) : o.detail;
-    return cause + " (" + AutocutResultName(o.result) + ", " + std::to_string(o.result) + ")";
+    return ResultText(o.result, o.detail);
 }
 
 ordered_json OutcomeJson(const Outcome& o, Operation::Kind kind) {
@@ -105,7 +123,7 @@ ordered_json OutcomeJson(const Outcome& o, Operation::Kind kind) {
     } else if (kind == Operation::Kind::Bottom) {
         j["bottom"] = LogoJson(o.logo);
     }
-    if (!Operation{kind}.Writes()) j["configuration"] = DocumentJson(o, kind);
+    j["configuration"] = DocumentJson(o, kind);
     return j;
 }
 
@@ -134,18 +152,59 @@ std::string OutcomeText(const Outcome& o, Operation::Kind kind, bool oneLine) {
 }
 
 OutcomeWriter::OutcomeWriter(const Operation& operation, Style style, std::FILE* out, std::FILE* err)
-    : kind_(operation.kind), writes_(operation.Writes()), style_(style), out_(out), err_(err) {}
+    : operation_(operation), style_(std::move(style)), out_(out), err_(err) {}
 
-void OutcomeWriter::Write(const Outcome& o) const {
+bool OutcomeWriter::Shown(std::FILE* stream) const {
+    // A closed pipe or a full disk: the caller stops starting new work.
+    return std::fflush(stream) == 0 && !std::ferror(stream);
+}
+
+bool OutcomeWriter::Write(const Outcome& o) const {
+    const Operation::Kind kind = operation_.kind;
+    if (IsPlanKind(kind)) return WritePlanOutcome(o);
     const bool ok = o.Succeeded();
     if (style_.json) {
-        std::fprintf(out_, "%s\n", JsonLine(OutcomeJson(o, kind_)).c_str());
+        std::fprintf(out_, "%s\n", JsonLine(OutcomeJson(o, kind)).c_str());
     } else if (!ok && !style_.several) {
-        std::fprintf(err_, "autocutctl: %s\n", OutcomeText(o, kind_, false).c_str());
-    } else if (!ok || !writes_ || !style_.quiet) {
-        std::fprintf(out_, "%s\n", OutcomeText(o, kind_, style_.several).c_str());
+        std::fprintf(err_, "autocutctl: %s\n", OutcomeText(o, kind, false).c_str());
+        return Shown(err_) && Shown(out_);
+    } else if (!ok || !operation_.Writes() || !style_.quiet) {
+        std::fprintf(out_, "%s\n", OutcomeText(o, kind, style_.several).c_str());
     }
-    std::fflush(out_);
+    return Shown(out_);
+}
+
+bool OutcomeWriter::WritePlanOutcome(const Outcome& o) const {
+    const bool ok = o.verdict != Verdict::Failed && o.verdict != Verdict::Interrupted;
+    bool saved = true;
+    if (ok && !style_.outputPath.empty()) {
+        std::string error;
+        saved = WriteFileAtomically(style_.outputPath, ConfigurationDocument::Text(o.current), &error);
+        if (!saved) std::fprintf(err_, "autocutctl: %s\n", error.c_str());
+    }
+    if (style_.json) {
+        std::fprintf(out_, "%s\n", JsonLine(PlanOutcomeJson(o, operation_)).c_str());
+        return saved && Shown(out_) && Shown(err_);
+    }
+    const std::string text = PlanOutcomeText(o, operation_, style_.several);
+    if (!ok && !style_.several) {
+        std::fprintf(err_, "autocutctl: %s\n", text.c_str());
+    } else if (!ok || !operation_.Writes() || !style_.quiet) {
+        if (style_.outputPath.empty()) std::fprintf(out_, "%s\n", text.c_str());
+    }
+    return saved && Shown(out_) && Shown(err_);
+}
+
+bool OutcomeWriter::WriteSummary(const FleetSummary& summary) const {
+    const Operation::Kind kind = operation_.kind;
+    const bool wanted = kind == Operation::Kind::Apply || (IsPlanKind(kind) && style_.several);
+    if (!wanted) return true;
+    if (style_.json) {
+        std::fprintf(out_, "%s\n", JsonLine(SummaryJson(summary, operation_)).c_str());
+    } else if (!style_.quiet || summary.failed > 0 || summary.interrupted > 0) {
+        std::fprintf(out_, "%s\n", SummaryText(summary, operation_).c_str());
+    }
+    return Shown(out_);
 }
 
 }  // namespace autocut::tools

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "fleet_runner.h"
 #include "printer_job.h"
 
 namespace autocut::tools {
@@ -18,9 +19,16 @@ inline constexpr int kJsonSchema = 1;
 std::string Label(const std::string& port, const std::string& name);
 inline std::string Label(const Outcome& outcome) { return Label(outcome.port, outcome.name); }
 
-// Why a printer failed, in words first and the code after:
-// "the printer sent nothing back (ERR_NO_RESPONSE, -64)", the port's own
-// account in place of the code's meaning when the port has one.
+// The name of the tool's own failure for output ("PORT_UNAVAILABLE"); empty for None.
+const char* FailureName(Failure failure);
+
+// A result of the library in words first, then the port's own account of it
+// when there is one, then its name and code:
+// "the printer sent nothing back: PORT'S REASON (ERR_NO_RESPONSE, -64)".
+std::string ResultText(ResultCode result, const std::string& detail);
+
+// Why a printer failed: ResultText for the library's results, the tool's
+// own message and FailureName for its own failures.
 std::string FailureText(const Outcome& outcome);
 
 // One JSON object per outcome (docs/json-output.md), its keys in a fixed
@@ -39,21 +47,28 @@ std::string OutcomeText(const Outcome& outcome, Operation::Kind kind, bool oneLi
 
 // Writes each outcome where it belongs: JSON lines on stdout; otherwise
 // results on stdout, the failure of a lone printer on stderr, and nothing for
-// a write that succeeded when asked to be quiet.
+// a write that succeeded when asked to be quiet. get -o puts the document in
+// its file instead. Each call is false when what it wrote did not get out.
 class OutcomeWriter {
 public:
     struct Style {
         bool json = false;
         bool quiet = false;
-        bool several = false;  // more than one printer: a line each
+        bool several = false;    // more than one printer: a line each
+        std::string outputPath;  // get -o
     };
 
     OutcomeWriter(const Operation& operation, Style style, std::FILE* out, std::FILE* err);
-    void Write(const Outcome& outcome) const;
+    bool Write(const Outcome& outcome) const;
+    // After every outcome: the summary line of apply (and of the write
+    // subcommands), and of get and diff on several printers.
+    bool WriteSummary(const FleetSummary& summary) const;
 
 private:
-    Operation::Kind kind_;
-    bool writes_;
+    bool WritePlanOutcome(const Outcome& outcome) const;
+    bool Shown(std::FILE* stream) const;
+
+    Operation operation_;
     Style style_;
     std::FILE* out_;
     std::FILE* err_;

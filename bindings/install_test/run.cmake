@@ -1,0 +1,22 @@
+# Installs the build into a staging prefix and uses both bindings from there,
+# with nothing pointing at the build tree: each must find the installed
+# library by itself.
+set(prefix ${WORK}/prefix)
+file(REMOVE_RECURSE ${WORK})
+
+macro(run)
+  execute_process(COMMAND ${ARGV} COMMAND_ERROR_IS_FATAL ANY)
+endmacro()
+
+run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+unset(ENV{AUTOCUT_LIBRARY})
+unset(ENV{LD_LIBRARY_PATH})
+
+set(ENV{PYTHONPATH} ${prefix}/${SITEDIR})
+set(ENV{PYTHONDONTWRITEBYTECODE} 1)
+run(${PYTHON} ${CHECKS}/check.py ${prefix})
+
+run(${MCS} -nologo -warnaserror+ -out:${WORK}/Check.exe -r:${prefix}/${CLIDIR}/Autocut.dll ${CHECKS}/Check.cs)
+set(ENV{MONO_PATH} ${prefix}/${CLIDIR})
+run(mono ${WORK}/Check.exe)
+message(STATUS "both bindings work from ${prefix}")

@@ -1,0 +1,67 @@
+#ifndef AUTOCUT_SIM_STATE_FILE_H
+#define AUTOCUT_SIM_STATE_FILE_H
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace autocut::sim {
+
+// A file that keeps a printer's settings, held for as long as this object
+// lives. An exclusive advisory lock on PATH.lock (flock, or LockFileEx on
+// Windows), which stays put while the file itself is replaced, keeps other
+// processes from reading or writing it meanwhile. A write never leaves a
+// half-written file: the text goes to PATH.tmp in the same folder, is flushed
+// to the disk, renamed over PATH, and the folder is flushed too.
+class StateFile {
+public:
+    // A state file is a few hundred bytes; anything near this is not one.
+    static constexpr size_t kMaxSize = size_t{4} << 20;
+    // Another holder is waited for this long: long enough for a queue of
+    // short runs of the tools, short enough to tell a user why nothing happens.
+    static constexpr std::chrono::milliseconds kLockWait{10000};
+
+    // Takes the lock, waiting up to lockWait for another holder. Refused,
+    // with a message naming the file: a folder that cannot be written, a path
+    // that is not a regular file, a lock still held at the end of the wait.
+    static std::unique_ptr<StateFile> Open(const std::string& path, std::string* error,
+                                           std::chrono::milliseconds lockWait = kLockWait);
+    ~StateFile();
+    StateFile(const StateFile&) = delete;
+    StateFile& operator=(const StateFile&) = delete;
+
+    const std::string& Path() const { return path_; }
+    // No file there yet (a new printer): nothing to read.
+    bool Missing() const { return missing_; }
+    // The whole file; refused when it is missing or larger than kMaxSize.
+    bool Read(std::string* text, std::string* error);
+    // Replaces the file with text; on failure the old file is left whole.
+    bool Write(const std::string& text, std::string* error);
+
+private:
+    using Handle = intptr_t;
+    enum class Kind { kMissing, kRegular, kOther };
+    enum class Attempt { kTaken, kBusy, kFailed };
+
+    StateFile(std::string path, Handle lock, bool missing);
+
+    // Implemented once for each system.
+    // The file a link points to, so that replacing it keeps the link.
+    static std::string Resolve(const std::string& path);
+    static Kind Probe(const std::string& path);
+    static Handle OpenLock(const std::string& path, std::string* error);
+    static Attempt TryLock(Handle lock, std::string* error);
+    static void CloseLock(Handle lock);
+    bool ReadWhole(std::string* text, std::string* error) const;
+    bool Replace(const std::string& text, std::string* error) const;
+
+    std::string path_;
+    Handle lock_;
+    bool missing_;
+};
+
+}  // namespace autocut::sim
+
+#endif

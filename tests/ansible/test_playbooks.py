@@ -1,0 +1,334 @@
+"""The autocut.printer collection run by ansible-playbook against virtual
+printers: autocut-sim on loopback, one per inventory host, every host on
+localhost through the local connection, each read back with autocutctl.
+
+Environment: AUTOCUT_BIN (the folder of autocutctl and autocut-sim) and
+AUTOCUT_COLLECTION (the collection's source folder).
+"""
+import copy
+import json
+import os
+import pathlib
+import shutil
+import socket
+import subprocess
+
+import pytest
+
+BIN = pathlib.Path(os.environ["AUTOCUT_BIN"])
+COLLECTION = pathlib.Path(os.environ["AUTOCUT_COLLECTION"])
+HERE = pathlib.Path(__file__).resolve().parent
+
+# Two documents that differ in three fields; a new printer differs from A in
+# every field A gives.
+DOCUMENT_A = {
+    "schema": 1,
+    "cutSetting": 258,
+    "top": {"keyCode1": 65, "keyCode2": 66, "alignment": 1, "lineCount": 2},
+    "bottom": {"keyCode1": 32, "keyCode2": 33, "alignment": 0},
+    "extended41": True,
+}
+DOCUMENT_B = copy.deepcopy(DOCUMENT_A)
+DOCUMENT_B["cutSetting"] = 3
+DOCUMENT_B["top"]["alignment"] = 2
+DOCUMENT_B["extended41"] = False
+A_TO_B_BEFORE = {"cutSetting": 258, "top.alignment": 1, "extended41": True}
+A_TO_B_AFTER = {"cutSetting": 3, "top.alignment": 2, "extended41": False}
+
+LIVE = ("pos1", "pos2", "pos3")
+
+
+def whole(document):
+    """A document of whole logos as the printer reports it: every field, a
+    new printer's value where the document leaves one out."""
+    full = {"schema": 1, "cutSetting": 0, "top": None, "bottom": None}
+    full.update({f"extended{code}": False for code in (30, 40, 41, 42, 43)})
+    full.update(document)
+    return full
+
+
+class VirtualPrinter:
+    def __init__(self, state, *options):
+        self.process = subprocess.Popen(  # pylint: disable=consider-using-with
+            [str(BIN / "autocut-sim"), "--listen", "127.0.0.1:0", "--state", str(state), *options],
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        line = self.process.stdout.readline()
+        if not line.startswith("listening on "):
+            self.stop()
+            raise RuntimeError(f"autocut-sim did not start: {line} {self.process.stderr.read()}")
+        self.port = "tcp://" + line[len("listening on "):].strip()
+
+    def stop(self):
+        """Stops the printer and returns its log."""
+        self.process.terminate()
+        return self.process.communicate()[1]
+
+
+def autocutctl(*arguments):
+    return subprocess.run([str(BIN / "autocutctl"), *arguments], capture_output=True, text=True, check=False)
+
+
+def read_back(port):
+    result = autocutctl("--port", port, "get")
+    assert result.returncode == 0, result.stderr
+    return json.loads(result.stdout)
+
+
+@pytest.fixture(scope="session")
+def collections(tmp_path_factory):
+    """The collection as ansible finds it: ansible_collections/autocut/printer."""
+    root = tmp_path_factory.mktemp("collections")
+    shutil.copytree(COLLECTION, root / "ansible_collections" / "autocut" / "printer",
+                    ignore=shutil.ignore_patterns("__pycache__", "output"))
+    return root
+
+
+@pytest.fixture
+def fleet(tmp_path):
+    """Three new virtual printers and a dead one (a bound loopback port that
+    never listens, so connecting is refused), by inventory host name."""
+    printers = [VirtualPrinter(tmp_path / f"{host}.json") for host in LIVE]
+    dead = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    dead.bind(("127.0.0.1", 0))
+    ports = {host: printer.port for host, printer in zip(LIVE, printers)}
+    ports["dead"] = f"tcp://127.0.0.1:{dead.getsockname()[1]}"
+    yield ports
+    for printer in printers:
+        printer.stop()
+    dead.close()
+
+
+class Playbook:
+    """ansible-playbook, its recap and each task's result per host kept by
+    the record callback (callback_plugins/record.py)."""
+
+    def __init__(self, collections, tmp_path, ports):
+        self.tmp_path = tmp_path
+        self.ports = ports
+        self.env = dict(os.environ,
+                        PATH=f"{BIN}:/usr/bin:/bin",
+                        ANSIBLE_COLLECTIONS_PATH=str(collections),
+                        ANSIBLE_COLLECTIONS_SCAN_SYS_PATH="false",
+                        ANSIBLE_HOME=str(tmp_path / "ansible-home"),
+                        ANSIBLE_LOCAL_TEMP=str(tmp_path / "ansible-local"),
+                        ANSIBLE_REMOTE_TEMP=str(tmp_path / "ansible-remote"),
+                        ANSIBLE_CALLBACK_PLUGINS=str(HERE / "callback_plugins"),
+                        ANSIBLE_CALLBACKS_ENABLED="record",
+                        AUTOCUT_PLAYBOOK_RECORD=str(tmp_path / "record.json"),
+                        ANSIBLE_NOCOLOR="1",
+                        ANSIBLE_RETRY_FILES_ENABLED="false")
+
+    def run(self, playbook, hosts=LIVE, check=False, diff=False, **variables):
+        """Runs `playbook` on `hosts`, the names of printers of the fleet or a
+        dictionary of host names and their variables."""
+        if not isinstance(hosts, dict):
+            hosts = {host: {"autocut_port": self.ports[host]} for host in hosts}
+        inventory = {"printers": {
+            "hosts": hosts,
+            "vars": {"ansible_connection": "local", "ansible_python_interpreter": "/usr/bin/python3"}}}
+        (self.tmp_path / "inventory.json").write_text(json.dumps(inventory))
+        (self.tmp_path / "variables.json").write_text(json.dumps(variables))
+        command = ["ansible-playbook", "-i", str(self.tmp_path / "inventory.json"),
+                   "-e", "@" + str(self.tmp_path / "variables.json"), str(HERE / playbook)]
+        command += ["--check"] * check + ["--diff"] * diff
+        record = self.tmp_path / "record.json"
+        record.unlink(missing_ok=True)
+        done = subprocess.run(command, cwd=self.tmp_path, env=self.env, capture_output=True, text=True, check=False)
+        if not record.exists():
+            pytest.fail(f"ansible-playbook did not run (exit {done.returncode}): {done.stdout} {done.stderr}")
+        return Run(json.loads(record.read_text()), done.returncode, done.stdout)
+
+
+class Run:
+    def __init__(self, record, returncode, output):
+        self.returncode = returncode
+        self.output = output
+        self.stats = record["stats"]
+        self.tasks = record["tasks"]
+
+    def result(self, host, task=0):
+        return self.tasks[task]["hosts"][host]
+
+    def changed(self):
+        return {host: stats["changed"] for host, stats in self.stats.items()}
+
+    def failed(self):
+        return {host: stats["failures"] for host, stats in self.stats.items()}
+
+
+@pytest.fixture
+def playbook(collections, tmp_path, fleet):
+    return Playbook(collections, tmp_path, fleet)
+
+
+@pytest.mark.parametrize("from_file", [False, True], ids=["config", "src"])
+def test_one_document_configures_every_printer_once(playbook, fleet, tmp_path, from_file):
+    if from_file:
+        (tmp_path / "receipt.json").write_text(json.dumps(DOCUMENT_A))
+        document = {"autocut_src": str(tmp_path / "receipt.json")}
+    else:
+        document = {"autocut_config": DOCUMENT_A}
+
+    first = playbook.run("configure.yml", **document)
+    assert first.returncode == 0
+    assert first.changed() == {host: 1 for host in LIVE}
+    for host in LIVE:
+        assert read_back(fleet[host]) == whole(DOCUMENT_A)
+        assert first.result(host)["configuration"] == whole(DOCUMENT_A)
+
+    second = playbook.run("configure.yml", **document)
+    assert second.returncode == 0
+    assert second.changed() == {host: 0 for host in LIVE}
+    assert second.failed() == {host: 0 for host in LIVE}
+    assert all(second.result(host)["changes"] == [] for host in LIVE)
+
+
+def test_check_mode_plans_and_writes_nothing(playbook, fleet):
+    assert playbook.run("configure.yml", autocut_config=DOCUMENT_A).returncode == 0
+
+    planned = playbook.run("configure.yml", check=True, autocut_config=DOCUMENT_B)
+    assert planned.returncode == 0
+    assert planned.changed() == {host: 1 for host in LIVE}
+    for host in LIVE:
+        assert planned.result(host)["plan"], "a change in check mode names the writes it would make"
+        assert read_back(fleet[host]) == whole(DOCUMENT_A)
+
+    same = playbook.run("configure.yml", check=True, autocut_config=DOCUMENT_A)
+    assert same.changed() == {host: 0 for host in LIVE}
+
+
+@pytest.mark.parametrize("check", [True, False], ids=["check", "apply"])
+def test_diff_mode_shows_the_fields_that_differ(playbook, fleet, check):
+    assert playbook.run("configure.yml", autocut_config=DOCUMENT_A).returncode == 0
+
+    run = playbook.run("configure.yml", check=check, diff=True, autocut_config=DOCUMENT_B)
+    assert run.returncode == 0
+    for host in LIVE:
+        diff = run.result(host)["diff"]
+        assert (diff["before"], diff["after"]) == (A_TO_B_BEFORE, A_TO_B_AFTER)
+        assert fleet[host] in diff["before_header"]
+        assert read_back(fleet[host]) == whole(DOCUMENT_A if check else DOCUMENT_B)
+
+
+@pytest.mark.parametrize("playbook_file", ["configure.yml", "report.yml"])
+def test_a_dead_printer_fails_alone(playbook, fleet, playbook_file):
+    run = playbook.run(playbook_file, hosts=LIVE + ("dead",), autocut_config=DOCUMENT_A)
+    assert run.returncode == 2  # a host failed
+    assert run.failed() == {"pos1": 0, "pos2": 0, "pos3": 0, "dead": 1}
+    dead = run.result("dead")
+    assert not dead["changed"]
+    assert (dead["rc"], dead["result"], dead["code"]) == (1, "ERR_PORT_60", -60)
+    assert dead["msg"].startswith(fleet["dead"] + ": ")
+    assert dead["msg"].endswith("(ERR_PORT_60, -60)")
+    for host in LIVE:
+        assert read_back(fleet[host]) == whole(DOCUMENT_A if playbook_file == "configure.yml" else {})
+
+
+def test_the_info_module_returns_what_the_printer_holds(playbook, fleet):
+    assert playbook.run("configure.yml", hosts=("pos1",), autocut_config=DOCUMENT_B).returncode == 0
+    run = playbook.run("report.yml", hosts=("pos1", "pos2"))
+    assert run.returncode == 0
+    assert run.changed() == {"pos1": 0, "pos2": 0}
+    assert run.result("pos1")["configuration"] == read_back(fleet["pos1"]) == whole(DOCUMENT_B)
+    assert run.result("pos2")["configuration"] == whole({})
+    assert run.result("pos1", task=1)["msg"] == "pos1: setting 100 is 3"
+
+
+def commands_of_a_read(tmp_path):
+    """How many commands reading a printer's whole configuration takes: the
+    virtual printer logs one line per command understood."""
+    printer = VirtualPrinter(tmp_path / "probe.json", "--verbose")
+    read_back(printer.port)
+    log = printer.stop()
+    return sum(1 for line in log.splitlines() if not line.startswith("autocut-sim: connection "))
+
+
+@pytest.mark.parametrize("silent_in,changed", [("read", False), ("write", True)])
+def test_a_printer_that_falls_silent_fails_its_task(playbook, tmp_path, silent_in, changed):
+    """Silent in the first read: nothing was written. Silent from the first
+    write on: the printer cannot be read back, what was changed is not known,
+    and the task says that a write may have been made."""
+    reads = commands_of_a_read(tmp_path)
+    printer = VirtualPrinter(tmp_path / "silent.json", "--faults",
+                             f"silent-after={reads - 1 if silent_in == 'read' else reads}")
+    try:
+        run = playbook.run("configure.yml", hosts={"silent": {"autocut_port": printer.port, "autocut_timeout": 300}},
+                           autocut_config=DOCUMENT_A)
+    finally:
+        printer.stop()
+    assert run.failed() == {"silent": 1}
+    result = run.result("silent")
+    assert (result["result"], result["code"], result["changed"]) == ("ERR_NO_RESPONSE", -64, changed)
+    assert ("what was changed is not known" in result["msg"]) == changed
+    assert ("changes" in result) != changed
+
+
+# Arguments refused before anything is sent, a host each, all on one
+# printer: each task fails with the reason, and the printer stays new.
+REFUSALS = {
+    "bad-field": ({"autocut_config": dict(DOCUMENT_B, top={"alignment": 3})},
+                  "autocutctl: config: top.alignment: must be an integer from 0 to 2, not 3"),
+    "no-schema": ({"autocut_config": {"cutSetting": 3}}, "autocutctl: config: schema: missing"),
+    "string-number": ({"autocut_config": {"schema": 1, "cutSetting": "3"}},
+                      'cutSetting: must be an integer from 0 to 65535, not "3"'),
+    "missing-src": ({"autocut_src": "/nonexistent/receipt.json"}, "/nonexistent/receipt.json"),
+    "config-and-src": ({"autocut_config": DOCUMENT_B, "autocut_src": "/etc/hostname"},
+                       "mutually exclusive: config|src"),
+    "neither": ({}, "one of the following is required: config, src"),
+    "bad-timeout": ({"autocut_config": DOCUMENT_B, "autocut_timeout": 0}, "--timeout"),
+    "no-tool-at-path": ({"autocut_config": DOCUMENT_B, "autocut_autocutctl": "/nonexistent/autocutctl"},
+                        "autocutctl: /nonexistent/autocutctl is not an executable file"),
+    "no-tool-on-path": ({"autocut_config": DOCUMENT_B, "autocut_autocutctl": "autocutctl-missing"},
+                        "autocutctl-missing"),
+}
+
+
+def test_refused_arguments_change_nothing(playbook, fleet):
+    hosts = {host: dict(variables, autocut_port=fleet["pos1"]) for host, (variables, _) in REFUSALS.items()}
+    run = playbook.run("configure.yml", hosts=hosts)
+    assert run.failed() == {host: 1 for host in REFUSALS}
+    for host, (_, reason) in REFUSALS.items():
+        result = run.result(host)
+        assert not result["changed"], host
+        assert reason in result["msg"], host
+    assert read_back(fleet["pos1"]) == whole({})
+
+
+# What autocutctl prints is checked, never taken on trust: a stand-in for the
+# tool prints each line and exit code, a host each, and every task fails;
+# output that apply leaves unreadable may hide a write, so it counts as changed.
+PORT = "tcp://127.0.0.1:9"
+INTERRUPTED = {"schema": 1, "port": PORT, "outcome": "interrupted", "result": "OK", "code": 1,
+               "changes": [{"field": "cutSetting", "from": 0, "to": 3}], "mayBeInSettingMode": True}
+CHANGED = {"schema": 1, "port": PORT, "outcome": "changed", "result": "OK", "code": 1, "changes": []}
+UNREAD = {"schema": 1, "port": PORT, "outcome": "failed", "result": "ERR_NO_RESPONSE", "code": -64,
+          "message": "the printer sent nothing back", "mayBeInSettingMode": True}
+TOOL_OUTPUTS = {
+    "interrupted": (4, [INTERRUPTED], True,
+                    "interrupted before the printer reached the desired state; already changed: cutSetting; "
+                    "the printer may still be in setting mode"),
+    "unknown-changes": (1, [UNREAD], True, "what was changed is not known: the printer could not be read back"),
+    "failure-as-success": (1, [CHANGED], False, PORT + ": autocutctl exited with 1 (OK, 1)"),
+    "success-with-failure": (0, [dict(CHANGED, outcome="failed", result="ERR_PORT_60", code=-60, message="refused")],
+                             False, PORT + ": refused (ERR_PORT_60, -60)"),
+    "not-json": (0, ["changed"], True, "autocutctl printed a line that is not JSON: changed"),
+    "other-schema": (0, [dict(CHANGED, schema=2)], True, "autocutctl printed JSON of schema 2"),
+    "no-outcome": (0, [{"summary": {"printers": 1}}], True, "autocutctl printed 0 outcomes"),
+    "crashed": (139, [], True, "autocutctl ended with exit code 139; what was changed is not known"),
+}
+
+
+def test_what_autocutctl_prints_is_checked(playbook, tmp_path):
+    hosts = {}
+    for host, (code, lines, _, _) in TOOL_OUTPUTS.items():
+        tool = tmp_path / ("autocutctl-" + host)
+        printed = "".join((line if isinstance(line, str) else json.dumps(line)) + "\n" for line in lines)
+        tool.write_text(f"#!/bin/sh\ncat <<'EOF'\n{printed}EOF\nexit {code}\n")
+        tool.chmod(0o755)
+        hosts[host] = {"autocut_port": PORT, "autocut_autocutctl": str(tool)}
+    run = playbook.run("configure.yml", hosts=hosts, autocut_config=DOCUMENT_A)
+    assert run.failed() == {host: 1 for host in TOOL_OUTPUTS}
+    for host, (_, _, changed, reason) in TOOL_OUTPUTS.items():
+        result = run.result(host)
+        assert result["changed"] == changed, host
+        assert reason in result["msg"], host

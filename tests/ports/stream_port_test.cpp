@@ -1,0 +1,327 @@
+// The stream port's timing, on a fake line whose clock is the test's: every
+// wait the port asks for is recorded, and time moves only by those waits
+// and by the arrival of scripted bytes, so each assertion is exact.
+#include "stream_port.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "reply_cases.h"
+
+namespace {
+
+using autocut::ports::PortOptions;
+using autocut::ports::StreamPort;
+using autocut_test::B;
+using autocut_test::Bytes;
+using autocut_test::kReplyCases;
+using autocut_test::ReplyCase;
+using autocut_test::Text;
+namespace wire = autocut_test::wire;
+
+// Bytes due some milliseconds after the request that drew them.
+struct Piece {
+    int atMs;
+    Bytes bytes;
+};
+using Reply = std::vector<Piece>;  // empty: the printer stays silent
+const Reply kSilent{};
+
+class FakeLine : public StreamPort {
+public:
+    FakeLine(int timeoutMs, std::deque<Reply> replies) : StreamPort(Timeout(timeoutMs)), replies_(std::move(replies)) {}
+    std::string Describe() const override { return "fake"; }
+
+    int nowMs = 0;
+    std::vector<int> waits;     // the timeout of every ReadSome
+    std::vector<int> connects;  // the timeout of every Connect
+    int connectFailures = 0;    // Connects that time out before one succeeds
+    Io closeWith = Io::Done;    // once the scripted bytes are read: Closed or Failed
+    int failError = 0;
+    size_t writeTakes = SIZE_MAX;  // bytes a WriteSome takes before it fails
+    Bytes written;
+
+    // A request as the library makes one: QueryState, then the command.
+    void Ask(const Bytes& command) {
+        ASSERT_EQ(QueryState(), PORT_OK);
+        uint32_t count = 0;
+        ASSERT_EQ(Write(command.data(), static_cast<uint32_t>(command.size()), &count, -1), PORT_OK);
+    }
+
+    // A reply collected as the library's Receive collects it.
+    struct Received {
+        PortStatus last;
+        Bytes bytes;
+        int reads;
+        int elapsedMs;
+    };
+    Received Collect(int limit = 15) {
+        Received r{PORT_OK, {}, 0, 0};
+        const int start = nowMs;
+        uint8_t chunk[128];
+        for (;;) {
+            uint32_t count = 0;
+            r.last = Read(chunk, sizeof chunk, &count, -1);
+            ++r.reads;
+            r.bytes.insert(r.bytes.end(), chunk, chunk + count);
+            if (r.last == PORT_OK || r.reads > limit) break;
+            if (r.last == PORT_NO_DATA && !r.bytes.empty()) break;
+            if (r.last != PORT_NO_DATA && r.last != PORT_MORE_DATA) break;
+        }
+        r.elapsedMs = nowMs - start;
+        return r;
+    }
+
+protected:
+    bool Connect(int timeoutMs, std::string* error) override {
+        connects.push_back(timeoutMs);
+        if (connectFailures > 0) {
+            --connectFailures;
+            nowMs += timeoutMs;
+            *error = "timed out after " + std::to_string(timeoutMs) + " ms connecting to fake";
+            return false;
+        }
+        return connected_ = true;
+    }
+    bool Connected() const override { return connected_; }
+    void Disconnect() override { connected_ = false; }
+    IoResult ReadSome(uint8_t* buffer, size_t capacity, int timeoutMs) override {
+        waits.push_back(timeoutMs);
+        if (!due_.empty() && due_.front().atMs <= nowMs + timeoutMs) {
+            Piece& next = due_.front();
+            nowMs = std::max(nowMs, next.atMs);
+            const size_t n = std::min(capacity, next.bytes.size());
+            std::copy(next.bytes.begin(), next.bytes.begin() + n, buffer);
+            next.bytes.erase(next.bytes.begin(), next.bytes.begin() + n);
+            if (next.bytes.empty()) due_.pop_front();
+            return {Io::Done, n};
+        }
+        if (due_.empty() && closeWith != Io::Done) return {closeWith, 0, failError};
+        nowMs += timeoutMs;
+        return {Io::Timeout, 0};
+    }
+    IoResult WriteSome(const uint8_t* data, size_t length, int) override {
+        const size_t n = std::min(length, writeTakes);
+        written.insert(written.end(), data, data + n);
+        if (n < length) return {Io::Failed, n, ECONNRESET};
+        if (!replies_.empty()) {
+            for (const Piece& p : replies_.front()) due_.push_back({nowMs + p.atMs, p.bytes});
+            replies_.pop_front();
+        }
+        return {Io::Done, n};
+    }
+    Clock::time_point Now() const override { return Clock::time_point(std::chrono::milliseconds(nowMs)); }
+
+private:
+    static PortOptions Timeout(int ms) {
+        PortOptions options;
+        options.timeoutMs = ms;
+        return options;
+    }
+    bool connected_ = false;
+    std::deque<Reply> replies_;
+    std::deque<Piece> due_;
+};
+
+constexpr int kTimeout = 3000;
+const int kProbe = StreamPort::ProbeMs(kTimeout);
+constexpr int kGap = PortOptions{}.gapMs;
+
+TEST(StreamPort, AReplySplitAnywhereIsHandedOverAtItsLastByteAlone) {
+    for (const ReplyCase& e : kReplyCases) {
+        for (size_t split = 1; split < e.reply.size(); ++split) {
+            // The second piece carries the next reply too: it must wait for its own read.
+            const Bytes first(e.reply.begin(), e.reply.begin() + split);
+            const Bytes rest = wire::Cat({Bytes(e.reply.begin() + split, e.reply.end()), e.reply});
+            FakeLine line(kTimeout, {{{0, first}, {50, rest}}, kSilent});
+            line.Ask(e.request);
+            const auto got = line.Collect();
+            EXPECT_EQ(got.last, PORT_OK) << e.name << " split " << split;
+            EXPECT_EQ(got.bytes, e.reply) << e.name << " split " << split;
+            EXPECT_EQ(got.reads, 1) << e.name << " split " << split;
+            EXPECT_EQ(line.nowMs, 50) << e.name << " split " << split << ": no quiet wait after the last byte";
+
+            line.Ask(e.request);
+            const auto second = line.Collect();
+            EXPECT_EQ(second.last, PORT_OK) << e.name << " split " << split;
+            EXPECT_EQ(second.bytes, e.reply) << e.name << " split " << split;
+            EXPECT_EQ(second.elapsedMs, 0) << e.name << " split " << split;
+        }
+    }
+}
+
+TEST(StreamPort, AReplyOneByteEvery100MsIsReadWhole) {
+    for (const ReplyCase& e : kReplyCases) {
+        Reply paced;
+        for (size_t i = 0; i < e.reply.size(); ++i) paced.push_back({100 * static_cast<int>(i + 1), {e.reply[i]}});
+        FakeLine line(kTimeout, {paced});
+        line.Ask(e.request);
+        const auto got = line.Collect();
+        EXPECT_EQ(got.last, PORT_OK) << e.name;
+        EXPECT_EQ(got.bytes, e.reply) << e.name;
+        EXPECT_EQ(got.elapsedMs, 100 * static_cast<int>(e.reply.size())) << e.name;
+    }
+}
+
+TEST(StreamPort, BytesOfNoKnownFormEndAfterTheQuietGap) {
+    const struct {
+        const char* name;
+        Bytes request;
+        Bytes reply;
+    } cases[] = {
+        {"refusal of setting mode", wire::kEnter, B({0x15, 0x00})},
+        {"a reply to a command the port does not know", wire::kExit, wire::kAck},
+        {"the other logo's reply", wire::kAskTop, wire::kBottomEmpty},
+        {"a broken top reply", wire::kAskTop, wire::TopReply(0x00, 0x41, '7', "1")},
+        {"a value without digits", wire::kAsk100, B({0x37, 0x27, 0x1F, 0x00})},
+    };
+    for (const auto& c : cases) {
+        FakeLine line(kTimeout, {{{10, c.reply}}});
+        line.Ask(c.request);
+        const auto got = line.Collect();
+        EXPECT_EQ(got.last, PORT_OK) << c.name;
+        EXPECT_EQ(got.bytes, c.reply) << c.name;
+        EXPECT_EQ(got.elapsedMs, 10 + kGap) << c.name;
+    }
+}
+
+TEST(StreamPort, ALogoReplyCutShortAfterA00KeyCodeIsAwaitedToTheDeadline) {
+    const Bytes cut = wire::Cat({Text("7H202"), B({0x00})});
+    FakeLine line(kTimeout, {{{10, cut}}});
+    line.Ask(wire::kAskTop);
+    const auto got = line.Collect();
+    EXPECT_EQ(got.bytes, cut);
+    EXPECT_EQ(got.last, PORT_NO_DATA) << "the reply never completed";
+    EXPECT_EQ(got.elapsedMs, kTimeout);
+}
+
+TEST(StreamPort, AnAnswerLateButWithinTheTimeoutIsReadInFull) {
+    const Bytes reply = wire::TopReply(0x00, 0x41, '1', "2");
+    const Bytes head(reply.begin(), reply.begin() + 6);
+    const Bytes tail(reply.begin() + 6, reply.end());
+    const Reply late{{kTimeout * 8 / 10, head}, {kTimeout * 95 / 100, tail}};
+    FakeLine line(kTimeout, {late, late});
+    for (int request = 0; request < 2; ++request) {
+        line.Ask(wire::kAskTop);
+        const auto got = line.Collect();
+        EXPECT_EQ(got.last, PORT_OK) << request;
+        EXPECT_EQ(got.bytes, reply) << request;
+        EXPECT_EQ(got.elapsedMs, kTimeout * 95 / 100) << request;
+    }
+}
+
+TEST(StreamPort, APrinterThatFallsSilentCostsOneTimeoutThenAProbePerRequest) {
+    FakeLine line(kTimeout, {{{1, wire::kAck}}, kSilent, kSilent, kSilent, kSilent});
+    line.Ask(wire::kEnter);
+    ASSERT_EQ(line.Collect().last, PORT_OK);
+
+    const Bytes asks[] = {wire::kAsk100, wire::kAskTop, wire::kAskBottom, wire::kAskExtended};
+    std::vector<int> costs;
+    for (const Bytes& ask : asks) {
+        line.waits.clear();
+        line.Ask(ask);
+        const auto got = line.Collect();
+        EXPECT_EQ(got.last, PORT_NO_DATA);
+        EXPECT_TRUE(got.bytes.empty());
+        EXPECT_EQ(got.reads, 16);
+        EXPECT_EQ(std::count(line.waits.begin(), line.waits.end(), 0), 15) << "one wait, then none";
+        costs.push_back(got.elapsedMs);
+    }
+    EXPECT_EQ(costs, (std::vector<int>{kTimeout, kProbe, kProbe, kProbe}));
+    EXPECT_EQ(line.LastError(), "the printer did not answer: no byte within 3000 ms, nor within " +
+                                    std::to_string(kProbe) + " ms on each of the 3 requests after it");
+}
+
+TEST(StreamPort, APrinterThatWakesUpIsReadAgainWithTheWholeTimeout) {
+    const Bytes reply = wire::ValueReply("100", "3");
+    const Bytes head(reply.begin(), reply.begin() + 3);
+    const Bytes tail(reply.begin() + 3, reply.end());
+    FakeLine line(kTimeout, {kSilent,
+                             {{kProbe / 2, head}, {kProbe * 3, tail}},  // starts within the probe, ends after it
+                             {{kTimeout * 9 / 10, reply}}});
+    line.Ask(wire::kAsk100);
+    EXPECT_EQ(line.Collect().last, PORT_NO_DATA);
+    for (int request = 1; request < 3; ++request) {
+        line.Ask(wire::kAsk100);
+        const auto got = line.Collect();
+        EXPECT_EQ(got.last, PORT_OK) << request;
+        EXPECT_EQ(got.bytes, reply) << request;
+    }
+}
+
+TEST(StreamPort, AnAddressThatCannotBeReachedCostsOneConnectTimeout) {
+    FakeLine line(kTimeout, {{{1, wire::kTopEmpty}}, {{kTimeout / 2, wire::kTopEmpty}}});
+    line.connectFailures = 4;
+    for (int step = 0; step < 4; ++step) EXPECT_EQ(line.QueryState(), PORT_ERR_OPEN) << step;
+    EXPECT_EQ(line.connects, (std::vector<int>{kTimeout, kProbe, kProbe, kProbe}));
+    EXPECT_NE(line.LastError().find("timed out after " + std::to_string(kProbe) + " ms connecting to fake"),
+              std::string::npos)
+        << line.LastError();
+    EXPECT_NE(line.LastError().find("an earlier attempt had failed"), std::string::npos) << line.LastError();
+
+    // Once connected, the whole timeout is back.
+    line.Ask(wire::kAskTop);
+    EXPECT_EQ(line.Collect().last, PORT_OK);
+    line.Ask(wire::kAskTop);
+    EXPECT_EQ(line.Collect().last, PORT_OK);
+}
+
+TEST(StreamPort, AClosedConnectionFoundWhileClearingInputFailsTheNextCommand) {
+    FakeLine line(kTimeout, {});
+    ASSERT_EQ(line.QueryState(), PORT_OK);
+    line.closeWith = StreamPort::Io::Closed;
+    line.ClearInput();
+    EXPECT_EQ(line.QueryState(), PORT_ERR_CLOSED);
+    EXPECT_EQ(line.LastError(), "connection closed by the printer (found while clearing input)");
+    EXPECT_EQ(line.connects.size(), 1u);
+    line.closeWith = StreamPort::Io::Done;
+    EXPECT_EQ(line.QueryState(), PORT_OK) << "reported once, then a new connection";
+    EXPECT_EQ(line.connects.size(), 2u);
+}
+
+TEST(StreamPort, AFailureAfterPartOfAReplyComesWithTheNextRead) {
+    const Bytes reply = wire::TopReply(0x20, 0x21, '1', "5");
+    FakeLine line(kTimeout, {{{1, Bytes(reply.begin(), reply.begin() + 6)}}});
+    line.Ask(wire::kAskTop);
+    line.closeWith = StreamPort::Io::Failed;
+    line.failError = EIO;
+    uint8_t buffer[128];
+    uint32_t count = 0;
+    EXPECT_EQ(line.Read(buffer, sizeof buffer, &count, -1), PORT_MORE_DATA);
+    EXPECT_EQ(count, 6u);
+    count = 0;
+    EXPECT_EQ(line.Read(buffer, sizeof buffer, &count, -1), PORT_ERR_IO);
+    EXPECT_EQ(count, 0u);
+    EXPECT_NE(line.LastError().find(std::strerror(EIO)), std::string::npos) << line.LastError();
+}
+
+TEST(StreamPort, AFailedWriteSaysWhetherThePrinterMayStillApplyTheCommand) {
+    const struct {
+        const char* name;
+        size_t takes;
+        bool mayApply;
+    } cases[] = {
+        {"nothing taken", 0, false},
+        {"part taken", 4, true},
+    };
+    for (const auto& c : cases) {
+        FakeLine line(kTimeout, {});
+        ASSERT_EQ(line.QueryState(), PORT_OK);
+        line.writeTakes = c.takes;
+        const Bytes command = wire::SetTop(0x00, 0x41, '1', 2);
+        uint32_t count = 0;
+        EXPECT_EQ(line.Write(command.data(), static_cast<uint32_t>(command.size()), &count, -1), PORT_ERR_IO) << c.name;
+        EXPECT_EQ(line.LastError().rfind(std::strerror(ECONNRESET), 0), 0u) << c.name << ": " << line.LastError();
+        EXPECT_EQ(line.LastError().find("the printer may still apply this command") != std::string::npos, c.mayApply)
+            << c.name << ": " << line.LastError();
+    }
+}
+
+}  // namespace

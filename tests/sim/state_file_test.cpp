@@ -1,0 +1,150 @@
+// The state file: whole replacements, a size limit, paths it refuses, and a
+// lock that keeps read-modify-write cycles of several holders apart.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "state_file.h"
+
+namespace {
+
+using autocut::sim::StateFile;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+class StateFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::path(::testing::TempDir()) /
+                 (std::string("autocut-state-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        path = (folder / "state.json").string();
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    static std::string Contents(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path folder;
+    std::string path;
+};
+
+TEST_F(StateFileTest, WritesReplaceTheWholeFileAndLeaveNothingBeside) {
+    std::string error;
+    auto file = StateFile::Open(path, &error);
+    ASSERT_TRUE(file) << error;
+    EXPECT_TRUE(file->Missing());
+    std::string text;
+    EXPECT_FALSE(file->Read(&text, &error));
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+
+    ASSERT_TRUE(file->Write(std::string(1000, 'x'), &error)) << error;
+    ASSERT_TRUE(file->Write("short", &error)) << error;
+    EXPECT_FALSE(file->Missing());
+    EXPECT_EQ(Contents(path), "short");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"state.json", "state.json.lock"}));
+    file.reset();
+
+    file = StateFile::Open(path, &error);
+    ASSERT_TRUE(file) << error;
+    EXPECT_FALSE(file->Missing());
+    ASSERT_TRUE(file->Read(&text, &error)) << error;
+    EXPECT_EQ(text, "short");
+}
+
+TEST_F(StateFileTest, RefusesPathsThatCannotHoldAStateFile) {
+    fs::create_directories(folder / "a-folder");
+    std::ofstream(folder / "a-file") << "x";
+    const struct {
+        const char* what;
+        std::string path;
+        const char* says;
+    } cases[] = {
+        {"a folder that does not exist", (folder / "missing" / "state.json").string(), "cannot be written"},
+        {"a file where its folder should be", (folder / "a-file" / "state.json").string(), "cannot be written"},
+        {"a folder where the file should be", (folder / "a-folder").string(), "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(StateFile::Open(c.path, &error)) << c.what;
+        EXPECT_NE(error.find(c.path), std::string::npos) << c.what << ": " << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+TEST_F(StateFileTest, ReadsUpToTheSizeLimitAndNoMore) {
+    for (const size_t size : {StateFile::kMaxSize, StateFile::kMaxSize + 1}) {
+        std::ofstream(path, std::ios::binary) << std::string(size, ' ');
+        std::string error;
+        auto file = StateFile::Open(path, &error);
+        ASSERT_TRUE(file) << error;
+        std::string text;
+        const bool read = file->Read(&text, &error);
+        EXPECT_EQ(read, size <= StateFile::kMaxSize) << size;
+        if (!read) EXPECT_NE(error.find("limit"), std::string::npos) << error;
+        EXPECT_EQ(text.size(), read ? size : 0u);
+    }
+}
+
+TEST_F(StateFileTest, AFailedWriteLeavesTheOldFileWhole) {
+    std::string error;
+    auto file = StateFile::Open(path, &error);
+    ASSERT_TRUE(file) << error;
+    ASSERT_TRUE(file->Write("old", &error)) << error;
+    fs::create_directory(path + ".tmp");  // the temporary file cannot be made
+
+    EXPECT_FALSE(file->Write("new", &error));
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_EQ(Contents(path), "old");
+
+    fs::remove(path + ".tmp");
+    EXPECT_TRUE(file->Write("new", &error)) << error;
+    EXPECT_EQ(Contents(path), "new");
+}
+
+TEST_F(StateFileTest, ASecondHolderWaitsThenFailsNamingTheFile) {
+    std::string error;
+    auto first = StateFile::Open(path, &error);
+    ASSERT_TRUE(first) << error;
+    EXPECT_FALSE(StateFile::Open(path, &error, 20ms));
+    EXPECT_NE(error.find(path + ": in use by another process"), std::string::npos) << error;
+
+    first.reset();
+    EXPECT_TRUE(StateFile::Open(path, &error, 0ms)) << error;
+}
+
+TEST_F(StateFileTest, TheLockKeepsReadModifyWritesOfSeveralHoldersWhole) {
+    constexpr int kHolders = 4;
+    constexpr int kRounds = 20;
+    std::vector<std::thread> holders;
+    std::vector<std::string> errors(kHolders);
+    for (int h = 0; h < kHolders; ++h) {
+        holders.emplace_back([&, h] {
+            for (int round = 0; round < kRounds && errors[h].empty(); ++round) {
+                auto file = StateFile::Open(path, &errors[h]);
+                std::string text = "0";
+                if (!file || (!file->Missing() && !file->Read(&text, &errors[h]))) return;
+                file->Write(std::to_string(std::stoi(text) + 1), &errors[h]);
+            }
+        });
+    }
+    for (std::thread& holder : holders) holder.join();
+    for (const std::string& error : errors) EXPECT_EQ(error, "");
+    EXPECT_EQ(Contents(path), std::to_string(kHolders * kRounds));
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+#include <sys/resource.h>
+
+#include "descriptor_limit.h"
+
+namespace autocut::tools {
+
+namespace {
+
+uint64_t FromRlim(rlim_t value) { return value == RLIM_INFINITY ? DescriptorLimit::kUnlimited : value; }
+
+}  // namespace
+
+unsigned DescriptorLimit::Apply(unsigned workers, std::string* note) {
+    rlimit current{};
+    if (::getrlimit(RLIMIT_NOFILE, &current) != 0) return workers;  // nothing known: nothing to go by
+    Fit fit = For(workers, {FromRlim(current.rlim_cur), FromRlim(current.rlim_max)});
+    if (fit.soft != FromRlim(current.rlim_cur)) {
+        rlimit raised = current;
+        raised.rlim_cur = fit.soft == kUnlimited ? RLIM_INFINITY : static_cast<rlim_t>(fit.soft);
+        // Refused (a sandbox may forbid it): then the soft limit is all there is.
+        if (::setrlimit(RLIMIT_NOFILE, &raised) != 0) {
+            fit = For(workers, {FromRlim(current.rlim_cur), FromRlim(current.rlim_cur)});
+        }
+    }
+    *note = fit.note;
+    return fit.workers;
+}
+
+}  // namespace autocut::tools

@@ -1,0 +1,12 @@
+#include "descriptor_limit.h"
+
+namespace autocut::tools {
+
+// Sockets and serial handles are kernel handles, which Windows does not
+// count against a small per-process limit as POSIX counts descriptors.
+unsigned DescriptorLimit::Apply(unsigned workers, std::string* note) {
+    note->clear();
+    return workers;
+}
+
+}  // namespace autocut::tools
