@@ -179,7 +179,7 @@ TEST(CommandLine, WorksOnAsManyPrintersAtOnceAsAsked) {
     } cases[] = {
         {{"--port", kPort, "show"}, 1, 1},
         {{"--port", kPort, "--port", "tcp://192.0.2.2", "--port", "serial:/dev/ttyS0", "show"}, 3, 3},
-        {{"--jobs", "2", "--port", kPort, "--port", "tcp://192.0.2.2", "--port", "usb:/dev/usb/lp0", "show"}, 3, 2},
+        {{"--jobs", "2", "--port", kPort, "--port", "tcp://192.0.2.2", "--port", "tcp://192.0.2.3", "show"}, 3, 2},
         {Fleet(3, {"--jobs", "300", "show"}), 3, 3},
         {Fleet(64, {"show"}), 64, 64},
         {Fleet(65, {"show"}), 65, 64},

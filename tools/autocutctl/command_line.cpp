@@ -94,7 +94,7 @@ Subcommand AddRead(CLI::App& app, const char* name, Operation::Kind kind, const 
 }
 
 Subcommand AddGet(CLI::App& app) {
-    CLI::App* sub = app.add_subcommand("get", "print the configuration as a document (docs/configuration.md)");
+    CLI::App* sub = app.add_subcommand("get", "print the configuration as a document (JSON)");
     auto output = std::make_shared<std::string>();
     sub->add_option("-o,--output", *output, "write the document to FILE instead (one printer)")->type_name("FILE");
     return {sub,
@@ -142,7 +142,7 @@ Subcommand AddWrite(CLI::App* sub, Fill fill) {
 
 Subcommand AddSetCut(CLI::App& app) {
     CLI::App* sub = app.add_subcommand(
-        "set-cut", "write VALUE to setting 100; the logos and extended items stay");
+        "set-cut", "write VALUE to setting 100; all else stays");
     auto value = std::make_shared<std::string>();
     sub->add_option("VALUE", *value, "0 to 65535: decimal (010 is ten), or hex after 0x")->type_name("")->required();
     return AddWrite(sub, [value](ConfigurationDocument& document) {
@@ -154,7 +154,7 @@ Subcommand AddSetCut(CLI::App& app) {
 }
 
 Subcommand AddDisable(CLI::App& app) {
-    CLI::App* sub = app.add_subcommand("disable", "write 0 to setting 100 (no cut); logos and extended items stay");
+    CLI::App* sub = app.add_subcommand("disable", "write 0 to setting 100 (no cut); all else stays");
     return AddWrite(sub, [](ConfigurationDocument& document) { document.cutSetting = 0; });
 }
 
@@ -411,7 +411,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, const char* defa
         AddGet(app),
         AddDocumentCommand(app, "diff", Operation::Kind::Diff, "show what differs from a document, field by field"),
         AddDocumentCommand(app, "apply", Operation::Kind::Apply,
-                           "make the printer as a document says: writes what differs, reads back"),
+                           "write what differs from a document, then read back"),
         AddSetCut(app),
         AddDisable(app),
         AddSetLogo(app),
