@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "permission_hint.h"
+
 namespace autocut::ports {
 
 FileStreamPort::FileStreamPort(std::string scheme, std::string path, PortOptions options)
@@ -22,7 +24,9 @@ std::string FileStreamPort::ErrorText(int error) const { return std::string(std:
 bool FileStreamPort::Connect(int, std::string* error) {
     fd_ = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0) {
-        *error = "cannot open " + path_ + ": " + std::strerror(errno);
+        const int cause = errno;
+        *error = "cannot open " + path_ + ": " + std::strerror(cause);
+        if (cause == EACCES || cause == EPERM) *error += PermissionHint(path_);
         return false;
     }
     // Printers and serial lines are character devices. A regular file would

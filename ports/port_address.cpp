@@ -1,8 +1,6 @@
 #include "port_address.h"
 
 #include "host_port_parser.h"
-#include "number_parser.h"
-#include "serial_port.h"
 
 namespace autocut::ports {
 
@@ -37,13 +35,7 @@ bool PortAddress::Parse(const std::string& text, PortAddress* address, std::stri
         const size_t query = rest.find('?');
         a.path = rest.substr(0, query);
         if (a.path.empty()) return fail("no device");
-        if (query != std::string::npos) {
-            std::string baud;
-            if (!StartsWith(rest.substr(query + 1), "baud=", &baud) || !ParseNumber(baud, 4000000, &a.baud)) {
-                return fail("expected ?baud=N");
-            }
-            if (!SerialPort::SupportedBaud(a.baud)) return fail("unsupported baud rate " + baud);
-        }
+        if (query != std::string::npos && !SerialLine::Parse(rest.substr(query + 1), &a.serial, error)) return false;
     } else if (StartsWith(text, "usb:", &rest)) {
         a.kind = Kind::Usb;
         a.path = rest;

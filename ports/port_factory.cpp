@@ -1,6 +1,8 @@
 // The table of address schemes, and the factory that opens an address
 // through it. The built-in schemes stand in the table from the start; others
 // are added at run time by whoever provides them.
+#include <algorithm>
+#include <cctype>
 #include <mutex>
 #include <new>
 #include <shared_mutex>
@@ -12,6 +14,8 @@
 #include "serial_port.h"
 #include "tcp_port.h"
 #ifndef _WIN32
+#include <cstdlib>
+
 #include "file_stream_port.h"
 #endif
 
@@ -31,7 +35,7 @@ std::unique_ptr<HostPort> OpenBuiltIn(const std::string& text, const PortOptions
         case PortAddress::Kind::Tcp:
             return std::make_unique<TcpPort>(address.host, address.port, options);
         case PortAddress::Kind::Serial:
-            return std::make_unique<SerialPort>(address.path, address.baud, options);
+            return std::make_unique<SerialPort>(address.path, address.serial, options);
         case PortAddress::Kind::Usb:
 #ifdef _WIN32
             *error = "usb: ports are printer-class device files, found on Linux only";
@@ -44,9 +48,35 @@ std::unique_ptr<HostPort> OpenBuiltIn(const std::string& text, const PortOptions
     return nullptr;
 }
 
+// One device file may be reached by several names (/dev/serial/by-id/... is
+// a link to /dev/ttyUSB0; COM3 and \\.\COM3 are one port).
+std::string DeviceIdentity(const std::string& path) {
+#ifdef _WIN32
+    std::string name = path.rfind("\\\\.\\", 0) == 0 ? path.substr(4) : path;
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
+    return "device:" + name;
+#else
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (real == nullptr) return "device:" + path;
+    const std::string resolved(real);
+    std::free(real);
+    return "device:" + resolved;
+#endif
+}
+
+std::string BuiltInIdentity(const std::string& text) {
+    PortAddress address;
+    std::string ignored;
+    if (!PortAddress::Parse(text, &address, &ignored)) return {};
+    if (address.kind != PortAddress::Kind::Tcp) return DeviceIdentity(address.path);
+    std::string host = address.host;
+    std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
+    return "tcp://[" + host + "]:" + std::to_string(address.port);
+}
 struct SchemeFunctions {
     decltype(PortScheme::check) check;
     decltype(PortScheme::open) open;
+    decltype(PortScheme::identity) identity;
 };
 
 class SchemeTable {
@@ -76,7 +106,7 @@ public:
         std::shared_lock<std::shared_mutex> guard(lock_);
         for (const PortScheme& known : schemes_) {
             if (known.name == name) {
-                *scheme = {known.check, known.open};
+                *scheme = {known.check, known.open, known.identity};
                 return true;
             }
         }
@@ -93,11 +123,33 @@ public:
         return text;
     }
 
+    std::vector<PortAddressForm> Help() const {
+        std::shared_lock<std::shared_mutex> guard(lock_);
+        std::vector<PortAddressForm> help;
+        for (const PortScheme& scheme : schemes_) help.push_back({scheme.form, scheme.summary});
+        return help;
+    }
+
 private:
+    // Only the kinds of port that work on this system: printer-class device
+    // files are a Linux thing, and Windows names its serial lines COMn.
     SchemeTable()
-        : schemes_{{"tcp", "tcp://HOST[:PORT]", CheckBuiltIn, OpenBuiltIn},
-                   {"serial", "serial:DEVICE[?baud=N]", CheckBuiltIn, OpenBuiltIn},
-                   {"usb", "usb:PATH", CheckBuiltIn, OpenBuiltIn}} {}
+        : schemes_{
+              {"tcp", "tcp://HOST[:PORT]", CheckBuiltIn, OpenBuiltIn, "raw TCP, port 9100 unless given; [V6] for IPv6",
+               BuiltInIdentity},
+#ifdef _WIN32
+              {"serial", "serial:COMn[?OPTIONS]", CheckBuiltIn, OpenBuiltIn, kSerialSummary, BuiltInIdentity},
+#else
+              {"serial", "serial:DEVICE[?OPTIONS]", CheckBuiltIn, OpenBuiltIn, kSerialSummary, BuiltInIdentity},
+              {"usb", "usb:PATH", CheckBuiltIn, OpenBuiltIn, "a printer-class USB device file (/dev/usb/lp0)",
+               BuiltInIdentity},
+#endif
+          } {
+    }
+
+    static constexpr const char* kSerialSummary =
+        "a serial line, 38400 8N1 without flow control unless OPTIONS say otherwise: baud=N, bits=5 to 8, "
+        "parity=none|even|odd, stop=1|2, flow=none|rtscts|xonxoff, joined by & or +";
 
     mutable std::shared_mutex lock_;
     std::vector<PortScheme> schemes_;
@@ -162,6 +214,19 @@ std::unique_ptr<HostPort> OpenPort(const std::string& address, const PortOptions
 
 std::string PortAddressForms() {
     return Guarded(std::string(), nullptr, [] { return SchemeTable::Instance().Forms(); });
+}
+
+std::vector<PortAddressForm> PortAddressHelp() {
+    return Guarded(std::vector<PortAddressForm>(), nullptr, [] { return SchemeTable::Instance().Help(); });
+}
+
+std::string PrinterIdentity(const std::string& address) {
+    return Guarded(std::string(), nullptr, [&] {
+        SchemeFunctions scheme{};
+        std::string ignored;
+        if (!Checked(address, &scheme, &ignored)) return std::string();
+        return scheme.identity != nullptr ? scheme.identity(address) : address;
+    });
 }
 
 }  // namespace autocut::ports

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "serial_line.h"
 #ifdef _WIN32
 #include "stream_port.h"
 #else
@@ -11,15 +12,15 @@
 
 namespace autocut::ports {
 
-// A serial line, 8N1 at the given rate: termios on Linux, the Win32
-// communications API on Windows (serial:COM3).
+// A serial line set up as the address says (38400 8N1 by default): termios
+// on Linux, the Win32 communications API on Windows (serial:COM3).
 #ifdef _WIN32
 class SerialPort : public StreamPort {
 #else
 class SerialPort : public FileStreamPort {
 #endif
 public:
-    SerialPort(std::string device, uint32_t baud, PortOptions options);
+    SerialPort(std::string device, SerialLine line, PortOptions options);
     ~SerialPort() override;
 
     std::string Describe() const override;
@@ -45,7 +46,7 @@ private:
     std::string device_;
     void* handle_ = nullptr;
 #endif
-    uint32_t baud_;
+    SerialLine line_;
 };
 
 }  // namespace autocut::ports

@@ -3,7 +3,9 @@
 #endif
 #include <windows.h>
 
+#include "permission_hint.h"
 #include "serial_port.h"
+#include "system_message.h"
 
 namespace autocut::ports {
 
@@ -16,43 +18,50 @@ bool SerialPort::SupportedBaud(uint32_t baud) {
     }
 }
 
-SerialPort::SerialPort(std::string device, uint32_t baud, PortOptions options)
-    : StreamPort(options), device_(std::move(device)), baud_(baud) {
-    WidenGap(GapFor(baud));
+SerialPort::SerialPort(std::string device, SerialLine line, PortOptions options)
+    : StreamPort(options), device_(std::move(device)), line_(line) {
+    WidenGap(GapFor(line.baud));
 }
 
 SerialPort::~SerialPort() { Disconnect(); }
 
-std::string SerialPort::Describe() const { return "serial:" + device_ + "?baud=" + std::to_string(baud_); }
+std::string SerialPort::Describe() const { return "serial:" + device_ + "?" + line_.ToString(); }
 
 bool SerialPort::Connect(int, std::string* error) {
     // COM10 and above are reachable only through the device namespace.
     const std::string path = device_.rfind("\\\\.\\", 0) == 0 ? device_ : "\\\\.\\" + device_;
     HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
-        *error = "cannot open " + device_ + " (error " + std::to_string(GetLastError()) + ")";
+        const DWORD cause = GetLastError();
+        *error = "cannot open " + device_ + ": " + tools::SystemMessage(cause);
+        if (cause == ERROR_ACCESS_DENIED) *error += PermissionHint(device_);
         return false;
     }
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
     if (!GetCommState(h, &dcb)) {
+        *error = device_ + " is not a serial line: " + tools::SystemMessage(GetLastError());
         CloseHandle(h);
-        *error = device_ + " is not a serial line";
         return false;
     }
-    dcb.BaudRate = baud_;
-    dcb.ByteSize = 8;
-    dcb.Parity = NOPARITY;
-    dcb.StopBits = ONESTOPBIT;
+    const bool rtsCts = line_.flow == SerialLine::Flow::RtsCts;
+    const bool xonXoff = line_.flow == SerialLine::Flow::XonXoff;
+    dcb.BaudRate = line_.baud;
+    dcb.ByteSize = static_cast<BYTE>(line_.dataBits);
+    dcb.Parity = line_.parity == SerialLine::Parity::Even  ? EVENPARITY
+                 : line_.parity == SerialLine::Parity::Odd ? ODDPARITY
+                                                           : NOPARITY;
+    dcb.fParity = line_.parity != SerialLine::Parity::None;
+    dcb.StopBits = line_.stopBits == 2 ? TWOSTOPBITS : ONESTOPBIT;
     dcb.fBinary = TRUE;
-    dcb.fOutxCtsFlow = FALSE;
-    dcb.fRtsControl = RTS_CONTROL_ENABLE;
+    dcb.fOutxCtsFlow = rtsCts;
+    dcb.fRtsControl = rtsCts ? RTS_CONTROL_HANDSHAKE : RTS_CONTROL_ENABLE;
     dcb.fDtrControl = DTR_CONTROL_ENABLE;
-    dcb.fOutX = FALSE;
-    dcb.fInX = FALSE;
+    dcb.fOutX = xonXoff;
+    dcb.fInX = xonXoff;
     if (!SetCommState(h, &dcb)) {
+        *error = "cannot set up " + device_ + " as " + line_.ToString() + ": " + tools::SystemMessage(GetLastError());
         CloseHandle(h);
-        *error = "cannot set up " + device_;
         return false;
     }
     PurgeComm(h, PURGE_RXCLEAR | PURGE_TXCLEAR);

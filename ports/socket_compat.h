@@ -8,6 +8,8 @@
 #endif
 #include <winsock2.h>
 #include <ws2tcpip.h>
+
+#include "system_message.h"
 #else
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -71,7 +73,7 @@ inline std::string Describe(int error) {
         case WSAETIMEDOUT: return "connection timed out";
         case WSAEHOSTUNREACH: return "no route to the host";
         case WSAENETUNREACH: return "network unreachable";
-        default: return "socket error " + std::to_string(error);
+        default: return tools::SystemMessage(static_cast<unsigned long>(error));
     }
 }
 #else

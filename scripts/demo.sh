@@ -32,4 +32,5 @@ cat "$desired"
 echo
 run --port "$printer" diff "$desired"
 run --port "$printer" apply "$desired"
+run --port "$printer" show
 run --port "$printer" diff "$desired"

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Installs what the builds need on Debian, if missing.
 #   scripts/install-deps.sh tools    the tools alone (the tools preset, scripts/demo.sh): toolchain,
-#                                    JSON and CLI libraries
+#                                    JSON and CLI libraries, scdoc for the manual pages
 #   scripts/install-deps.sh native   the native preset: also GoogleTest sources, Google Benchmark, clang's
 #                                    fuzzer headers for the corpus replays, the JSON Schema validator the
-#                                    tests check documents with, Mono with NUnit and Python with pytest and
-#                                    pyserial for the bindings, ansible-core and the checkers
-#                                    ansible-test sanity runs
+#                                    tests check documents with, man to check the manual pages, Mono with
+#                                    NUnit and Python with pytest and pyserial for the bindings, ansible-core
+#                                    and the checkers ansible-test sanity runs
 #   scripts/install-deps.sh          also MinGW-w64 for 32- and 64-bit Windows, Wine (32- and 64-bit) to run
 #                                    their tests, lld and llvm for the import library and the hosts of the
 #                                    usual Windows toolchain, and valgrind and gcovr for the hardening runs
@@ -19,9 +19,9 @@ case "$set_name" in
   *) echo "install-deps.sh: unknown set '$set_name' (tools, native, or nothing for all)" >&2; exit 2 ;;
 esac
 
-packages=(cmake ninja-build g++ gcc binutils pkg-config nlohmann-json3-dev libcli11-dev)
+packages=(cmake ninja-build g++ gcc binutils pkg-config nlohmann-json3-dev libcli11-dev scdoc)
 if [ "$set_name" != tools ]; then
-  packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev python3-jsonschema)
+  packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev python3-jsonschema man-db)
   # the bindings: C# under mono with NUnit, Python with pytest and pyserial
   packages+=(mono-devel nunit-console libnunit-cil-dev python3 python3-pytest python3-serial)
   # the Ansible collection's tests: playbooks driven by pytest, and what

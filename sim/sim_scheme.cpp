@@ -1,5 +1,8 @@
 #include "sim_scheme.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "autocut/ports.h"
 #include "sim_host_port.h"
 
@@ -18,6 +21,18 @@ std::unique_ptr<ports::HostPort> Open(const std::string& text, const ports::Port
     auto port = std::make_unique<SimHostPort>(address.statePath, address.faults);
     if (!port->Load(error)) return nullptr;
     return port;
+}
+
+// Two addresses with one state file are one printer; without a file, each is
+// a printer of its own.
+std::string Identity(const std::string& text) {
+    SimAddress address;
+    std::string ignored;
+    if (!SimAddress::Parse(text, &address, &ignored) || address.statePath.empty()) return {};
+    std::error_code failed;
+    const std::filesystem::path path =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(address.statePath, failed), failed);
+    return "sim:" + (failed ? address.statePath : path.string());
 }
 
 }  // namespace
@@ -44,9 +59,12 @@ bool SimAddress::Parse(const std::string& text, SimAddress* address, std::string
 
 bool RegisterSimScheme() {
     try {
-        return ports::RegisterPortScheme({"sim", "sim[:STATEFILE][?FAULTS]", Check, Open});
+        return ports::RegisterPortScheme({"sim", "sim[:STATEFILE][?FAULTS]", Check, Open,
+                                          "the built-in virtual printer, its settings kept in STATEFILE if given; "
+                                          "FAULTS such as no-ack, silent or stall=3,chunk=4",
+                                          Identity});
     } catch (...) {
-        return false;  // the scheme's name and form did not fit in memory
+        return false;  // the scheme's name, form and summary did not fit in memory
     }
 }
 

@@ -10,7 +10,9 @@
 //
 // Built-in schemes:
 //   tcp://HOST[:PORT]        raw TCP, port 9100 unless given; [V6] for IPv6
-//   serial:DEVICE[?baud=N]   a serial line, 8N1, 38400 baud unless given
+//   serial:DEVICE[?OPTIONS]  a serial line, 38400 8N1 without flow control
+//                            unless OPTIONS (baud=N&bits=N&parity=P&stop=N&flow=F,
+//                            joined by & or +) say otherwise
 //   usb:PATH                 a printer-class device file (/dev/usb/lp0), Linux only
 // Others are registered by whoever provides them (RegisterPortScheme): the
 // virtual printer's sim: addresses once autocut/sim.h's RegisterSimScheme
@@ -30,6 +32,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "autocut.h"
 
@@ -77,6 +80,12 @@ struct PortScheme {
     // Makes the port of a checked address; nothing is connected yet. Null with
     // the reason in *error when the port cannot exist here.
     std::unique_ptr<HostPort> (*open)(const std::string& address, const PortOptions& options, std::string* error);
+    // What its addresses reach, in a line for help: "raw TCP, port 9100 unless given".
+    std::string summary = {};
+    // The printer a checked address reaches, so that one printer given twice
+    // is found: addresses with the same identity reach the same printer, and
+    // an empty identity is a printer of its own. Null: the address itself.
+    std::string (*identity)(const std::string& address) = nullptr;
 };
 
 // Adds a scheme for CheckPortAddress and OpenPort. True when it is added or
@@ -95,8 +104,19 @@ AUTOCUT_PORTS_API std::unique_ptr<HostPort> OpenPort(const std::string& address,
                                                   std::string* error);
 
 // The forms of every scheme known, for help and messages:
-// "tcp://HOST[:PORT], serial:DEVICE[?baud=N], usb:PATH or ...".
+// "tcp://HOST[:PORT], serial:DEVICE[?OPTIONS], usb:PATH or ...".
 AUTOCUT_PORTS_API std::string PortAddressForms();
+
+// Every scheme known, in the table's order: its form and its summary, for help.
+struct PortAddressForm {
+    std::string form;
+    std::string summary;
+};
+AUTOCUT_PORTS_API std::vector<PortAddressForm> PortAddressHelp();
+
+// The printer an address reaches (see PortScheme::identity); empty for an
+// address that reaches a printer of its own, or that CheckPortAddress refuses.
+AUTOCUT_PORTS_API std::string PrinterIdentity(const std::string& address);
 
 }  // namespace autocut::ports
 

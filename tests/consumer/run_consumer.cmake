@@ -103,5 +103,12 @@ if(installed_ctl)
   # No AUTOCUT_LIBRARY and no library beside the program: the installed
   # libdir, as configured, is where it must look.
   run(${CMAKE_COMMAND} -E env --unset=AUTOCUT_LIBRARY --unset=LD_LIBRARY_PATH ${installed_ctl} --port sim show)
+  # The tools' manual pages and bash completions, where man and bash look for them.
+  foreach(file share/man/man1/autocutctl.1 share/man/man1/autocut-sim.1
+               share/bash-completion/completions/autocutctl share/bash-completion/completions/autocut-sim)
+    if(NOT EXISTS ${prefix}/${file})
+      message(FATAL_ERROR "the install lacks ${file}")
+    endif()
+  endforeach()
 endif()
 message(STATUS "consumers built through pkg-config (/usr/${libdir} in a DESTDIR) and find_package")

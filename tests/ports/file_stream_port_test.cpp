@@ -19,7 +19,14 @@ namespace {
 using autocut::ports::FileStreamPort;
 using autocut::ports::HostPort;
 using autocut::ports::PortOptions;
+using autocut::ports::SerialLine;
 using autocut::ports::SerialPort;
+
+SerialLine NineSixHundred() {
+    SerialLine line;
+    line.baud = 9600;
+    return line;
+}
 
 std::string Contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -57,7 +64,7 @@ TEST_F(FileStreamPortTest, AnythingButACharacterDeviceIsRefusedUntouched) {
     for (const auto& c : cases) {
         const std::unique_ptr<HostPort> ports[] = {
             std::make_unique<FileStreamPort>("usb", c.path, PortOptions{}),
-            std::make_unique<SerialPort>(c.path, 9600, PortOptions{}),
+            std::make_unique<SerialPort>(c.path, NineSixHundred(), PortOptions{}),
         };
         for (const auto& port : ports) {
             EXPECT_EQ(port->QueryState(), PORT_ERR_OPEN) << c.name << " " << port->Describe();
@@ -73,7 +80,7 @@ TEST_F(FileStreamPortTest, AnythingButACharacterDeviceIsRefusedUntouched) {
 TEST(FileStreamPort, ACharacterDeviceIsOpened) {
     FileStreamPort usb("usb", "/dev/null", PortOptions{});
     EXPECT_EQ(usb.QueryState(), PORT_OK) << usb.LastError();
-    SerialPort serial("/dev/null", 9600, PortOptions{});
+    SerialPort serial("/dev/null", NineSixHundred(), PortOptions{});
     EXPECT_EQ(serial.QueryState(), PORT_ERR_OPEN) << "a character device, but not a serial line";
     EXPECT_NE(serial.LastError().find("is not a serial line"), std::string::npos) << serial.LastError();
 }

@@ -20,21 +20,32 @@ using autocut::ports::PortScheme;
 using Kind = PortAddress::Kind;
 
 TEST(PortAddress, ParsesTheBuiltInSchemes) {
+    using Parity = autocut::ports::SerialLine::Parity;
+    using Flow = autocut::ports::SerialLine::Flow;
     const struct {
         const char* text;
         Kind kind;
         std::string host;
         int port;
         std::string path;
-        uint32_t baud;
+        uint32_t baud, bits;
+        Parity parity;
+        uint32_t stop;
+        Flow flow;
     } cases[] = {
-        {"tcp://printer.local", Kind::Tcp, "printer.local", 9100, "", 38400},
-        {"tcp://192.0.2.7:9101", Kind::Tcp, "192.0.2.7", 9101, "", 38400},
-        {"tcp://[::1]:9100", Kind::Tcp, "::1", 9100, "", 38400},
-        {"tcp://[fe80::1]", Kind::Tcp, "fe80::1", 9100, "", 38400},
-        {"serial:/dev/ttyUSB0", Kind::Serial, "", 9100, "/dev/ttyUSB0", 38400},
-        {"serial:COM3?baud=115200", Kind::Serial, "", 9100, "COM3", 115200},
-        {"usb:/dev/usb/lp0", Kind::Usb, "", 9100, "/dev/usb/lp0", 38400},
+        {"tcp://printer.local", Kind::Tcp, "printer.local", 9100, "", 38400, 8, Parity::None, 1, Flow::None},
+        {"tcp://192.0.2.7:9101", Kind::Tcp, "192.0.2.7", 9101, "", 38400, 8, Parity::None, 1, Flow::None},
+        {"tcp://[::1]:9100", Kind::Tcp, "::1", 9100, "", 38400, 8, Parity::None, 1, Flow::None},
+        {"tcp://[fe80::1]", Kind::Tcp, "fe80::1", 9100, "", 38400, 8, Parity::None, 1, Flow::None},
+        {"serial:/dev/ttyUSB0", Kind::Serial, "", 9100, "/dev/ttyUSB0", 38400, 8, Parity::None, 1, Flow::None},
+        {"serial:COM3?baud=115200", Kind::Serial, "", 9100, "COM3", 115200, 8, Parity::None, 1, Flow::None},
+        {"serial:COM3?baud=9600&bits=7&parity=even&stop=2&flow=rtscts", Kind::Serial, "", 9100, "COM3", 9600, 7,
+         Parity::Even, 2, Flow::RtsCts},
+        {"serial:/dev/ttyS0?parity=odd+flow=xonxoff", Kind::Serial, "", 9100, "/dev/ttyS0", 38400, 8, Parity::Odd, 1,
+         Flow::XonXoff},
+        {"serial:/dev/ttyS0?bits=5&flow=none", Kind::Serial, "", 9100, "/dev/ttyS0", 38400, 5, Parity::None, 1,
+         Flow::None},
+        {"usb:/dev/usb/lp0", Kind::Usb, "", 9100, "/dev/usb/lp0", 38400, 8, Parity::None, 1, Flow::None},
     };
     for (const auto& c : cases) {
         PortAddress a;
@@ -44,8 +55,36 @@ TEST(PortAddress, ParsesTheBuiltInSchemes) {
         EXPECT_EQ(a.host, c.host) << c.text;
         EXPECT_EQ(a.port, c.port) << c.text;
         EXPECT_EQ(a.path, c.path) << c.text;
-        EXPECT_EQ(a.baud, c.baud) << c.text;
+        EXPECT_EQ(a.serial.baud, c.baud) << c.text;
+        EXPECT_EQ(a.serial.dataBits, c.bits) << c.text;
+        EXPECT_EQ(a.serial.parity, c.parity) << c.text;
+        EXPECT_EQ(a.serial.stopBits, c.stop) << c.text;
+        EXPECT_EQ(a.serial.flow, c.flow) << c.text;
         EXPECT_TRUE(autocut::ports::CheckPortAddress(c.text, &error)) << c.text << ": " << error;
+    }
+}
+
+TEST(PortAddress, SerialOptionsAreRefusedWithTheirReason) {
+    const struct {
+        const char* text;
+        const char* reason;
+    } cases[] = {
+        {"serial:COM1?", "is not KEY=VALUE"},
+        {"serial:COM1?baud=", "is not KEY=VALUE"},
+        {"serial:COM1?baud=9600&", "is not KEY=VALUE"},
+        {"serial:COM1?baud=12345", "unsupported baud rate 12345"},
+        {"serial:COM1?speed=9600", "unknown serial option speed (baud, bits, parity, stop, flow)"},
+        {"serial:COM1?bits=9", "bits must be 5, 6, 7 or 8, not 9"},
+        {"serial:COM1?bits=4", "bits must be 5, 6, 7 or 8, not 4"},
+        {"serial:COM1?parity=mark", "parity must be none, even or odd, not mark"},
+        {"serial:COM1?stop=1.5", "stop must be 1 or 2, not 1.5"},
+        {"serial:COM1?flow=hardware", "flow must be none, rtscts or xonxoff, not hardware"},
+        {"serial:COM1?baud=9600&baud=19200", "serial option baud given twice"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(autocut::ports::CheckPortAddress(c.text, &error)) << c.text;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << ": " << error;
     }
 }
 
@@ -64,8 +103,6 @@ TEST(PortAddress, RefusesWhatIsNotAnAddress) {
                              "tcp://fe80::1",
                              "serial:",
                              "serial:COM1?baud=",
-                             "serial:COM1?baud=12345",
-                             "serial:COM1?speed=9600",
                              "usb:",
                              "sim",
                              "sim:state.json",
@@ -79,11 +116,40 @@ TEST(PortAddress, RefusesWhatIsNotAnAddress) {
     }
     std::string error;
     autocut::ports::CheckPortAddress("lpt1", &error);
-    EXPECT_NE(error.find("expected tcp://HOST[:PORT], serial:DEVICE[?baud=N]"), std::string::npos) << error;
+    EXPECT_EQ(error.rfind("bad port address \"lpt1\": expected tcp://HOST[:PORT], serial:DEVICE[?OPTIONS]", 0),
+              0u)
+        << error;
+    for (const autocut::ports::PortAddressForm& form : autocut::ports::PortAddressHelp()) {
+        EXPECT_FALSE(form.summary.empty()) << form.form << " is explained in the help";
+    }
+}
+
+TEST(PortAddress, OnePrinterHasOneIdentityHoweverItIsWritten) {
+    const struct {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"tcp://printer", "tcp://PRINTER:9100", true},
+        {"tcp://[::1]", "tcp://[::1]:9100", true},
+        {"tcp://printer:9100", "tcp://printer:9101", false},
+        {"tcp://192.0.2.1", "tcp://192.0.2.2", false},
+        {"serial:/dev/ttyS0", "serial:/dev/ttyS0?baud=9600", true},
+        {"serial:/dev/ttyS0", "serial:/dev/ttyS1", false},
+        {"serial:/dev/../dev/null", "usb:/dev/null", true},
+    };
+    for (const auto& c : cases) {
+        const std::string a = autocut::ports::PrinterIdentity(c.a);
+        const std::string b = autocut::ports::PrinterIdentity(c.b);
+        EXPECT_FALSE(a.empty()) << c.a;
+        EXPECT_EQ(a == b, c.same) << c.a << " and " << c.b << ": " << a << " and " << b;
+    }
+    EXPECT_EQ(autocut::ports::PrinterIdentity("lpt1"), "") << "no identity for what is not an address";
 }
 
 TEST(PortAddress, BuiltInPortsOpenWithoutConnecting) {
-    for (const char* text : {"tcp://127.0.0.1:1", "serial:/nonexistent/tty?baud=9600"}) {
+    for (const char* text : {"tcp://127.0.0.1:1", "serial:/nonexistent/tty?baud=9600",
+                             "serial:/nonexistent/tty?baud=9600&bits=7&parity=even&stop=2&flow=xonxoff"}) {
         std::string error;
         const std::unique_ptr<HostPort> port = autocut::ports::OpenPort(text, {}, &error);
         ASSERT_NE(port, nullptr) << text << ": " << error;

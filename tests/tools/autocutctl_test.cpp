@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "autocut/autocut.h"
 #include "child_process.h"
 #include "dead_printer.h"
 #include "printer_replies.h"
@@ -139,7 +140,9 @@ TEST_P(EverySubcommand, ChangesWhatShowReads) {
 
     r = Ctl({"--port", port, "show"});
     EXPECT_EQ(r.code, 0);
-    for (const char* field : {"value", "top", "bottom", "extended30", "extended43"}) {
+    for (const char* field : {"cut setting     0 (customized setting 100)", "top logo        none",
+                              "bottom logo     \"XY\" (58,59), left (0)",
+                              "extended items  30 off, 40 off, 41 off, 42 off, 43 on"}) {
         EXPECT_NE(r.out.find(field), std::string::npos) << field << " in\n" << r.out;
     }
 }
@@ -147,37 +150,98 @@ TEST_P(EverySubcommand, ChangesWhatShowReads) {
 INSTANTIATE_TEST_SUITE_P(Ctl, EverySubcommand, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Serial" : "Tcp"; });
 
-TEST(Autocutctl, BadArgumentsSendNothing) {
-    DeadPrinter printer;
-    const std::string port = "tcp://127.0.0.1:" + std::to_string(printer.Port());
-    const std::vector<std::vector<std::string>> cases = {
-        {"--port", port, "set-cut", "65536"},
-        {"--port", port, "set-cut", "-1"},
-        {"--port", port, "set-cut", "ten"},
-        {"--port", port, "set-logo"},
-        {"--port", port, "set-logo", "--top", "ABC"},
-        {"--port", port, "set-logo", "--top", "AB", "--top-align", "3"},
-        {"--port", port, "set-logo", "--top", "AB", "--top-lines", "256"},
-        {"--port", port, "set-logo", "--ext41", "maybe"},
-        {"--port", port, "clear-logo", "middle"},
-        {"--port", port, "frobnicate"},
-        {"--port", port},
-        {"show"},
-        {"--port", "tcp://", "show"},
-        {"--port", "tcp://host:0", "show"},
-        {"--port", "serial:/dev/ttyS0?baud=12345", "show"},
-        {"--port", "sim?loud", "show"},
-        {"--port", port, "--port", "lpt1", "show"},
-        {"--port", port, "--timeout", "0", "show"},
+std::string Joined(const std::vector<std::string>& args) {
+    std::string text;
+    for (const std::string& a : args) text += a + " ";
+    return text;
+}
+
+// The word PORT in a case's arguments stands for the printer of the case.
+std::vector<std::string> WithPort(std::vector<std::string> args, const std::string& port) {
+    for (std::string& a : args) {
+        if (a == "PORT") a = port;
+    }
+    return args;
+}
+
+std::string TempPath(const std::string& name) {
+    return ::testing::TempDir() + "autocut-ctl-" + name + "-" + std::to_string(::getpid());
+}
+
+// Good arguments do what they say to a virtual printer; bad ones exit 2 with
+// one line naming the word at fault, and a listener sees that nothing was sent.
+TEST(Autocutctl, ArgumentsAreReadAsDocumentedAndBadOnesSendNothing) {
+    const struct {
+        std::vector<std::string> args;
+        int code;
+        std::vector<std::string> words;  // in the error line for bad arguments
+        const char* field;               // for good ones: a field of show --json afterwards, and its value
+        int value;
+    } cases[] = {
+        {{"--port", "PORT", "set-cut", "010"}, 0, {}, "/value", 10},
+        {{"--port", "PORT", "set-cut", "08"}, 0, {}, "/value", 8},
+        {{"--port", "PORT", "set-cut", "0x102"}, 0, {}, "/value", 258},
+        {{"--port", "PORT", "set-logo", "--top", "20"}, 0, {}, "/top/keyCode1", '2'},
+        {{"--port", "PORT", "set-logo", "--top", "20,21"}, 0, {}, "/top/keyCode1", 0x20},
+        {{"--port", "PORT", "set-logo", "--bottom", "0x41,0x42", "--bottom-align", "right"}, 0, {}, "/bottom/alignment", 2},
+        {{"--port", "PORT", "set-logo", "--top", "AB", "--top-align", "center"}, 0, {}, "/top/alignment", 1},
+        {{"--port", "PORT", "--timeout", "500ms", "set-logo", "--ext41", "on"}, 0, {}, "/extended41", 1},
+        {{"--timeout", "2s", "--port", "PORT", "set-cut", "7"}, 0, {}, "/value", 7},
+        {{"--port", "PORT", "set-cut", "65536"}, 2, {"set-cut VALUE", "'65536'", "0 to 65535"}, nullptr, 0},
+        {{"--port", "PORT", "set-cut", "-1"}, 2, {"'-1'", "is not a number"}, nullptr, 0},
+        {{"--port", "PORT", "set-cut", "ten"}, 2, {"'ten'", "is not a number"}, nullptr, 0},
+        {{"--port", "PORT", "set-cut", "1e3"}, 2, {"'1e3'"}, nullptr, 0},
+        {{"--port", "PORT", "set-logo"}, 2, {"set-logo needs --top, --bottom, their -align or -lines, or an --extNN option"}, nullptr, 0},
+        {{"--port", "PORT", "set-logo", "--top", "ABC"}, 2, {"--top", "'ABC'", "two characters (AB)", "two hex bytes (41,42)"},
+         nullptr, 0},
+        {{"--port", "PORT", "set-logo", "--top", "\xC3\xA9"}, 2, {"--top", "outside printable ASCII", "C3,A9"}, nullptr, 0},
+        {{"--port", "PORT", "set-logo", "--top", "AB", "--top-align", "middle"}, 2, {"--top-align", "'middle'", "left, centre or right"},
+         nullptr, 0},
+        {{"--port", "PORT", "set-logo", "--top-align", "7", "--ext41", "on"}, 2, {"--top-align", "'7'"}, nullptr, 0},
+        {{"--port", "PORT", "set-logo", "--top", "AB", "--top-lines", "256"}, 2, {"--top-lines", "'256'"}, nullptr, 0},
+        {{"--port", "PORT", "set-logo", "--ext41", "maybe"}, 2, {"--ext41", "'maybe'", "on or off"}, nullptr, 0},
+        {{"--port", "PORT", "clear-logo", "middle"}, 2, {"clear-logo", "'middle'"}, nullptr, 0},
+        {{"--port", "PORT", "--timeout", "0", "show"}, 2, {"--timeout", "'0'", "out of range"}, nullptr, 0},
+        {{"--port", "PORT", "--timeout", "2x", "show"}, 2, {"--timeout", "'2x'", "500ms, 3s"}, nullptr, 0},
+        {{"--port", "PORT", "shwo"}, 2, {"unknown subcommand 'shwo'", "did you mean 'show'?", "see autocutctl --help"}, nullptr, 0},
+        {{"--port", "PORT", "frobnicate"}, 2, {"unknown subcommand 'frobnicate'"}, nullptr, 0},
+        {{"--port", "PORT", "show", "--jsno"}, 2, {"unknown option '--jsno'", "did you mean '--json'?"}, nullptr, 0},
+        {{"--prot", "PORT", "show"}, 2, {"unknown option '--prot'", "did you mean '--port'?"}, nullptr, 0},
+        {{"--port", "PORT"}, 2, {"no subcommand given"}, nullptr, 0},
+        {{"show"}, 2, {"no printer given"}, nullptr, 0},
+        {{"--port", "tcp://", "show"}, 2, {"bad port address \"tcp://\""}, nullptr, 0},
+        {{"--port", "tcp://host:0", "show"}, 2, {"bad port address"}, nullptr, 0},
+        {{"--port", "serial:/dev/ttyS0?baud=12345", "show"}, 2, {"unsupported baud rate 12345"}, nullptr, 0},
+        {{"--port", "serial:/dev/ttyS0?parity=mark", "show"}, 2, {"parity must be none, even or odd"}, nullptr, 0},
+        {{"--port", "sim?loud", "show"}, 2, {"bad fault \"loud\""}, nullptr, 0},
+        {{"--port", "PORT", "--port", "lpt1", "show"}, 2, {"--port: bad port address \"lpt1\""}, nullptr, 0},
+        {{"--port", "PORT", "--port", "PORT", "show"}, 2, {"is the same printer as", "each printer may be given once"},
+         nullptr, 0},
+        {{"--port", "PORT", "--ports-file", "/nonexistent/printers.txt", "show"}, 2,
+         {"ports file /nonexistent/printers.txt: No such file or directory"}, nullptr, 0},
     };
-    for (const auto& args : cases) {
+    DeadPrinter printer;
+    const std::string dead = "tcp://127.0.0.1:" + std::to_string(printer.Port());
+    const std::string state = TempPath("arguments") + ".json";
+    for (const auto& c : cases) {
+        std::remove(state.c_str());
+        const std::vector<std::string> args = WithPort(c.args, c.code == 0 ? "sim:" + state : dead);
         const RunResult r = Ctl(args);
-        std::string joined;
-        for (const std::string& a : args) joined += a + " ";
-        EXPECT_EQ(r.code, 2) << joined << r.err;
-        EXPECT_NE(r.err.find("Usage"), std::string::npos) << joined << r.err;
+        EXPECT_EQ(r.code, c.code) << Joined(args) << r.err;
+        if (c.code != 0) {
+            EXPECT_EQ(r.out, "") << Joined(args);
+            EXPECT_EQ(r.err.rfind("autocutctl: ", 0), 0u) << Joined(args) << r.err;
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line, no help screen: " << r.err;
+            for (const std::string& word : c.words) {
+                EXPECT_NE(r.err.find(word), std::string::npos) << Joined(args) << ": " << word << " in " << r.err;
+            }
+            continue;
+        }
+        const json shown = Json(Ctl({"--port", "sim:" + state, "--json", "show"}));
+        EXPECT_EQ(shown[json::json_pointer(c.field)], c.value) << Joined(args) << shown;
     }
     EXPECT_EQ(printer.Connections(), 0) << "bad arguments send nothing";
+    std::remove(state.c_str());
 }
 
 TEST(Autocutctl, DeadPrinterFailsWithinItsTimeout) {
@@ -185,8 +249,8 @@ TEST(Autocutctl, DeadPrinterFailsWithinItsTimeout) {
     const std::string port = "tcp://127.0.0.1:" + std::to_string(printer.Port());
     RunResult r = Ctl({"--port", port, "--timeout", "300", "top"});
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("ERR_NO_RESPONSE (-64)"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("sent nothing back"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.rfind("autocutctl: " + port + ": failed: the printer sent nothing back: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(" (ERR_NO_RESPONSE, -64)\n"), std::string::npos) << r.err;
     EXPECT_GT(printer.BytesReceived(), 0u);
 
     r = Ctl({"--port", port, "--timeout", "300", "--json", "show"});
@@ -200,8 +264,11 @@ TEST(Autocutctl, RefusedConnection) {
     const std::string port = "tcp://127.0.0.1:" + std::to_string(ClosedPort());
     const RunResult r = Ctl({"--port", port, "set-cut", "5"});
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("(ERR_PORT_60, -60)"), std::string::npos) << r.err;
+    // The cause in words first, the port's reason after it, then the code.
+    EXPECT_EQ(r.err.rfind("autocutctl: " + port + ": failed: the port could not be opened or is not open: ", 0), 0u)
+        << r.err;
     EXPECT_NE(r.err.find("refused"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("(ERR_PORT_60, -60)\n"), std::string::npos) << r.err;
 }
 
 TEST(Autocutctl, FleetWithOneDeadPrinter) {
@@ -209,7 +276,8 @@ TEST(Autocutctl, FleetWithOneDeadPrinter) {
     DeadPrinter dead;
     const std::string deadPort = "tcp://127.0.0.1:" + std::to_string(dead.Port());
     const std::string file = ::testing::TempDir() + "autocut-fleet-" + std::to_string(::getpid());
-    std::ofstream(file) << "# the fleet\n" << b.address << "\n\n" << deadPort << "\n" << c.address << "\n";
+    std::ofstream(file) << "# the fleet\n" << b.address << "\n\n" << "kitchen " << deadPort << "  # by the fryer\n"
+                        << c.address << "\n";
 
     RunResult r = Ctl({"--port", a.address, "--ports-file", file, "--timeout", "400", "--json", "set-cut", "31"});
     EXPECT_EQ(r.code, 1) << "one printer failed";
@@ -220,13 +288,21 @@ TEST(Autocutctl, FleetWithOneDeadPrinter) {
         EXPECT_EQ(lines[i]["port"], order[i]) << "the order of the input";
         EXPECT_EQ(lines[i]["outcome"], order[i] == deadPort ? "failed" : "changed");
         EXPECT_EQ(lines[i]["result"], order[i] == deadPort ? "ERR_NO_RESPONSE" : "OK");
+        EXPECT_EQ(lines[i].contains("name"), order[i] == deadPort) << "only the ports file's kitchen has a name";
+        if (order[i] == deadPort) EXPECT_EQ(lines[i]["name"], "kitchen");
     }
-    EXPECT_EQ(lines[4], json::parse(R"({"summary":{"printers":4,"unchanged":0,"changed":3,"failed":1,"interrupted":0}})"));
+    EXPECT_EQ(lines[4], json::parse(R"({"schema":1,"summary":{"printers":4,"unchanged":0,"changed":3,"failed":1,"interrupted":0}})"));
 
     r = Ctl({"--port", a.address, "--port", b.address, "--port", c.address, "--jobs", "2", "show"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3) << "a line per printer\n" << r.out;
-    EXPECT_NE(r.out.find("value=31"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(": OK; cut setting 31 (customized setting 100); top logo none"), std::string::npos) << r.out;
+
+    r = Ctl({"--ports-file", file, "--timeout", "400", "top"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("kitchen (" + deadPort + "): failed: the printer sent nothing back"), std::string::npos)
+        << "the name in the outcome line\n"
+        << r.out;
     std::remove(file.c_str());
 }
 
@@ -335,10 +411,6 @@ TEST(Autocutctl, AStateFileThatCannotBeWrittenIsRefusedBeforeAnythingRuns) {
 
 // The desired-state subcommands, and the write subcommands as partial
 // documents, against virtual printers whose state the test sets.
-
-std::string TempPath(const std::string& name) {
-    return ::testing::TempDir() + "autocut-ctl-" + name + "-" + std::to_string(::getpid()) + ".json";
-}
 
 // `fields` of a document, without its schema: R"("cutSetting": 3)".
 std::string Document(const std::string& fields) { return "{\"schema\": 1" + (fields.empty() ? "" : ", " + fields) + "}"; }
@@ -629,19 +701,19 @@ TEST(Autocutctl, FleetInTheOrderOfTheInputWithASummary) {
     EXPECT_EQ(lines[1]["outcome"], "unchanged");
     EXPECT_EQ(lines[2]["port"], different.Port());
     EXPECT_EQ(lines[2]["outcome"], "changed");
-    EXPECT_EQ(lines[3], json::parse(R"({"summary":{"printers":3,"unchanged":1,"changed":1,"failed":1,"interrupted":0}})"));
+    EXPECT_EQ(lines[3], json::parse(R"({"schema":1,"summary":{"printers":3,"unchanged":1,"changed":1,"failed":1,"interrupted":0}})"));
 
     r = Ctl({"--port", configured.Port(), "--port", different.Port(), "--port", deadPort, "--timeout", "300", "diff",
              document.path});
     EXPECT_EQ(r.code, 1) << r.err;
     EXPECT_EQ(r.out, configured.Port() + ": no differences\n" + different.Port() + ": no differences\n" + deadPort +
-                         ": failed: the printer sent nothing back (the printer did not answer: no byte within 300 ms, nor within "
-                         "100 ms on each of the 3 requests after it) (ERR_NO_RESPONSE, -64)\n"
+                         ": failed: the printer sent nothing back: the printer did not answer: no byte within 300 ms, nor within "
+                         "100 ms on each of the 3 requests after it (ERR_NO_RESPONSE, -64)\n"
                          "3 printers: 2 same, 0 differ, 1 failed\n");
 
     r = Ctl({"--port", configured.Port(), "--port", different.Port(), "--json", "diff", document.path});
     EXPECT_EQ(r.code, 0) << "every printer as desired" << r.err;
-    EXPECT_EQ(JsonLines(r.out).back(), json::parse(R"({"summary":{"printers":2,"same":2,"differ":0,"failed":0,"interrupted":0}})"));
+    EXPECT_EQ(JsonLines(r.out).back(), json::parse(R"({"schema":1,"summary":{"printers":2,"same":2,"differ":0,"failed":0,"interrupted":0}})"));
     std::remove(ports.c_str());
 }
 
@@ -732,6 +804,113 @@ TEST(Autocutctl, ASecondSignalStopsAtOnce) {
     ctl.Signal(SIGTERM);
     EXPECT_EQ(ctl.Wait(20000), 4) << ctl.Errors();
     EXPECT_NE(ctl.Errors().find("stopping at once"), std::string::npos) << ctl.Errors();
+}
+
+// A shell line, for what RunProgram cannot give a program: an environment,
+// a standard input.
+RunResult Shell(const std::string& line) { return RunProgram({"/bin/sh", "-c", line}, 60000); }
+
+std::string Quote(const std::string& text) { return "'" + text + "'"; }
+
+TEST(Autocutctl, ShowsAKnownPrinterInWords) {
+    const std::string state = TempPath("known") + ".json";
+    std::ofstream(state) << R"({"schema": 1, "configuration": {"schema": 1, "cutSetting": 258,
+        "top": {"keyCode1": 65, "keyCode2": 66, "alignment": 1, "lineCount": 2},
+        "bottom": {"keyCode1": 32, "keyCode2": 33, "alignment": 2},
+        "extended30": false, "extended40": true, "extended41": false, "extended42": false, "extended43": true}})";
+    const RunResult r = Ctl({"--port", "sim:" + state, "show"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "sim:" + state + ": OK\n"
+                     "  cut setting     258 (customized setting 100)\n"
+                     "  top logo        \"AB\" (41,42), centre (1), 2 lines\n"
+                     "  bottom logo     20,21, right (2)\n"
+                     "  extended items  30 off, 40 on, 41 off, 42 off, 43 on\n");
+    EXPECT_EQ(r.err, "");
+    std::remove(state.c_str());
+}
+
+TEST(Autocutctl, TracesEveryCommandOnStandardError) {
+    const RunResult plain = Ctl({"--port", "sim", "set-cut", "7"});
+    const RunResult traced = Ctl({"--port", "sim", "-v", "set-cut", "7"});
+    EXPECT_EQ(traced.code, 0) << traced.err;
+    EXPECT_EQ(traced.out, plain.out) << "the trace goes to stderr alone";
+    std::istringstream lines(traced.err);
+    std::string line;
+    int count = 0;
+    while (std::getline(lines, line)) {
+        ++count;
+        // "12:00:01.250 sim send 1D 28 45 ..."
+        ASSERT_GT(line.size(), 22u) << line;
+        EXPECT_EQ(line.substr(12, 5), " sim ") << line;
+        EXPECT_TRUE(line.compare(17, 5, "send ") == 0 || line.compare(17, 5, "recv ") == 0) << line;
+    }
+    EXPECT_GE(count, 8) << "the writes of set-cut at least:\n" << traced.err;
+    EXPECT_NE(traced.err.find("sim send 1D 28 45 04 00 05 64 07 00  write customized setting 100 = 7\n"), std::string::npos)
+        << traced.err;
+}
+
+TEST(Autocutctl, TellsItsVersionAndTheLibrarys) {
+    RunResult r = Ctl({"--version"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("autocutctl " + std::to_string(AUTOCUT_VERSION_MAJOR) + ".", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("\nlibrary " + std::to_string(AUTOCUT_VERSION_MAJOR) + "."), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("libautocut.so"), std::string::npos) << "the file it was read from: " << r.out;
+
+    r = Shell("AUTOCUT_LIBRARY=/nonexistent/libautocut.so " + Quote(AUTOCUTCTL_PATH) + " --version");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("library: cannot load /nonexistent/libautocut.so"), std::string::npos) << r.out;
+
+    r = Shell(Quote(AUTOCUT_SIM_PATH) + " --version");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("autocut-sim " + std::to_string(AUTOCUT_VERSION_MAJOR) + ".", 0), 0u) << r.out;
+}
+
+TEST(Autocutctl, DefaultPrinterAndPortsFileFromStandardInput) {
+    const std::string ctl = Quote(AUTOCUTCTL_PATH);
+    const struct {
+        std::string line;
+        int code;
+        std::vector<std::string> out;  // lines of standard output, in whatever order the printers finish
+        std::string err;
+    } cases[] = {
+        {"AUTOCUT_PORT=sim " + ctl + " top", 0, {"sim: OK\n  top logo        none\n"}, ""},
+        {"AUTOCUT_PORT=lpt1 " + ctl + " top", 2, {}, "autocutctl: AUTOCUT_PORT: bad port address \"lpt1\""},
+        {"printf 'front sim\\n# spare\\n\\nback sim?silent # broken\\n' | " + ctl + " --ports-file - top", 1,
+         {"front (sim): OK; top logo none\n", "back (sim?silent): failed: the printer sent nothing back"}, ""},
+        {"printf 'front sim\\nfront sim?no-ack\\n' | " + ctl + " --ports-file - top", 2, {},
+         "autocutctl: standard input:2: the name front is given already, on line 1"},
+        {"printf 'a sim:x.json\\nb sim:./x.json\\n' | " + ctl + " --ports-file - top", 2, {},
+         "autocutctl: standard input:2: sim:./x.json is the same printer as sim:x.json (standard input:1)"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = Shell(c.line);
+        EXPECT_EQ(r.code, c.code) << c.line << "\n" << r.err;
+        for (const std::string& line : c.out) {
+            EXPECT_NE(("\n" + r.out).find("\n" + line), std::string::npos) << c.line << "\n" << r.out;
+        }
+        if (c.out.empty()) EXPECT_EQ(r.out, "") << c.line;
+        EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << c.line << "\n" << r.err;
+    }
+}
+
+// Bytes that are not UTF-8 in an address reach the JSON output replaced; the
+// healthy printers beside it still get their outcomes.
+TEST(Autocutctl, OddBytesNeverBreakTheJsonOutput) {
+    const RunResult r = Ctl({"--json", "--port", "usb:printer-\xff", "--port", "sim", "--port", "sim:\xfe.json", "show"});
+    EXPECT_EQ(r.code, 1) << r.err;
+    std::istringstream lines(r.out);
+    std::string line;
+    std::vector<json> outcomes;
+    while (std::getline(lines, line)) outcomes.push_back(json::parse(line));
+    ASSERT_EQ(outcomes.size(), 3u) << r.out << r.err;
+    int ok = 0;
+    for (const json& o : outcomes) {
+        EXPECT_EQ(o["schema"], 1);
+        if (o["result"] == "RESULT_OK") ++ok;
+        if (o["result"] != "RESULT_OK") EXPECT_EQ(o["port"], "usb:printer-\xEF\xBF\xBD") << o;
+    }
+    EXPECT_EQ(ok, 2) << r.out;
+    std::remove("\xfe.json");
 }
 
 }  // namespace

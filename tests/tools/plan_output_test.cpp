@@ -135,11 +135,11 @@ TEST(PlanOutput, SaysHowEachPrinterEnded) {
          R"(printer refused, did not acknowledge setting mode, or kept stalling","changes":[{"field":"top","from":)" +
              top + R"(,"to":null}],"unmet":["cutSetting","top"],"mayBeInSettingMode":true,)"},
         {"apply: what changed is not known", Op(Kind::Apply), unreadable,
-         "tcp://p:9100: failed: the printer sent nothing back (read: timed out) (ERR_NO_RESPONSE, -64)\n"
+         "tcp://p:9100: failed: the printer sent nothing back: read: timed out (ERR_NO_RESPONSE, -64)\n"
          "  at step 1 of 2: SetCloserToAutoCutSetting\n"
          "  what was changed is not known: reading back failed (ERR_NO_RESPONSE, -64)",
          R"j({"schema":1,"port":"tcp://p:9100","outcome":"failed","result":"ERR_NO_RESPONSE","code":-64,"message":"the )j"
-         R"j(printer sent nothing back (read: timed out)","mayBeInSettingMode":false})j"},
+         R"j(printer sent nothing back","detail":"read: timed out","mayBeInSettingMode":false})j"},
         {"apply: not confirmed", Op(Kind::Apply), notConfirmed,
          "tcp://p:9100: failed: not confirmed: every write was taken, but the printer reads back otherwise in "
          "cutSetting, top (NOT_CONFIRMED)\n  changed (read back):\n    top: " + top + " \u2192 null" + unmet,
@@ -196,15 +196,15 @@ TEST(PlanOutput, SummarisesTheFleetInTheSubcommandsWords) {
         const char* json;
     } cases[] = {
         {Op(Kind::Apply), fleet, "4 printers: 1 unchanged, 1 changed, 1 failed",
-         R"({"summary":{"printers":4,"unchanged":1,"changed":1,"failed":1,"interrupted":0}})"},
+         R"({"schema":1,"summary":{"printers":4,"unchanged":1,"changed":1,"failed":1,"interrupted":0}})"},
         {Op(Kind::Apply), stopped, "6 printers: 1 unchanged, 1 changed, 1 failed, 2 interrupted",
-         R"({"summary":{"printers":6,"unchanged":1,"changed":1,"failed":1,"interrupted":2}})"},
+         R"({"schema":1,"summary":{"printers":6,"unchanged":1,"changed":1,"failed":1,"interrupted":2}})"},
         {Op(Kind::Apply, true), fleet, "4 printers: 1 unchanged, 1 planned, 1 failed",
-         R"({"summary":{"printers":4,"unchanged":1,"planned":1,"failed":1,"interrupted":0}})"},
+         R"({"schema":1,"summary":{"printers":4,"unchanged":1,"planned":1,"failed":1,"interrupted":0}})"},
         {Op(Kind::Diff), fleet, "4 printers: 1 same, 1 differ, 1 failed",
-         R"({"summary":{"printers":4,"same":1,"differ":1,"failed":1,"interrupted":0}})"},
+         R"({"schema":1,"summary":{"printers":4,"same":1,"differ":1,"failed":1,"interrupted":0}})"},
         {Op(Kind::Get), fleet, "4 printers: 1 read, 1 failed",
-         R"({"summary":{"printers":4,"read":1,"failed":1,"interrupted":0}})"},
+         R"({"schema":1,"summary":{"printers":4,"read":1,"failed":1,"interrupted":0}})"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SummaryText(c.summary, c.operation), c.text);

@@ -29,28 +29,46 @@ address="tcp://127.0.0.1:$port"
 
 passed=0
 failed=0
+# run ARGS...: autocutctl's output, without CRs, in $output and its exit status in $status.
+run() {
+  output=$("$wine_bin" "$ctl" "$@" 2>&1 | tr -d '\r')
+  status=${PIPESTATUS[0]}
+}
+# verdict OK WHAT: counts a check, and shows the output of one that failed.
+verdict() {
+  if [ "$1" -eq 0 ]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAILED: $2"
+    echo "$output"
+  fi
+}
 # expect CODE SUBSTRING ARGS...: autocutctl exits with CODE and prints SUBSTRING.
 expect() {
   local code="$1" text="$2"
   shift 2
-  local output status
-  output=$("$wine_bin" "$ctl" "$@" 2>&1 | tr -d '\r')
-  status=${PIPESTATUS[0]}
-  if [ "$status" -eq "$code" ] && [[ "$output" == *"$text"* ]]; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAILED: autocutctl $* (exit $status, wanted $code and \"$text\")"
-    echo "$output"
-  fi
+  run "$@"
+  [ "$status" -eq "$code" ] && [[ "$output" == *"$text"* ]]
+  verdict $? "autocutctl $* (exit $status, wanted $code and \"$text\")"
+}
+# expect_not CODE SUBSTRING ARGS...: autocutctl exits with CODE and does not print SUBSTRING.
+expect_not() {
+  local code="$1" text="$2"
+  shift 2
+  run "$@"
+  [ "$status" -eq "$code" ] && [[ "$output" != *"$text"* ]]
+  verdict $? "autocutctl $* (exit $status, wanted $code without \"$text\")"
 }
 
-expect 0 "changed" --port "$address" set-cut 513
+# A write names its printer and what it changed.
+expect 0 "$address: changed" --port "$address" set-cut 513
 expect 0 '"value":513' --port "$address" --json show
-expect 0 "changed" --port "$address" set-logo --top AB --top-align 1 --top-lines 3 --bottom 41,42 --ext42 on
-expect 0 '"top":{"alignment":1,"keyCode1":65,"keyCode2":66,"lineCount":3}' --port "$address" --json top
-expect 0 '"bottom":{"alignment":0,"keyCode1":65,"keyCode2":66,"lineCount":0}' --port "$address" --json bottom
+expect 0 "$address: changed" --port "$address" set-logo --top AB --top-align centre --top-lines 3 --bottom 41,42 --ext42 on
+expect 0 '"top":{"keyCode1":65,"keyCode2":66,"alignment":1,"lineCount":3}' --port "$address" --json top
+expect 0 '"bottom":{"keyCode1":65,"keyCode2":66,"alignment":0,"lineCount":0}' --port "$address" --json bottom
 expect 0 '"extended42":1' --port "$address" --json show
+expect 0 'top logo        "AB" (41,42), centre (1), 3 lines' --port "$address" show
 expect 0 "unchanged" --port "$address" set-cut 513
 # get, then diff and apply of what it wrote, before and after a change.
 cd "$work"
@@ -63,10 +81,24 @@ expect 0 "top: null" --port "$address" apply desired.json
 expect 0 '"differs":false' --port "$address" --json diff desired.json
 expect 0 "changed" --port "$address" disable
 expect 0 '"value":0' --port "$address" --json show
-expect 2 "Usage" --port "$address" set-cut 70000
+expect 0 "changed" --port "$address" --timeout 2s set-cut 010
+expect 0 '"value":10' --port "$address" --json show
+expect 2 "set-cut VALUE: '70000' is not a number from 0 to 65535" --port "$address" set-cut 70000
+expect 2 "unknown subcommand 'shwo'; did you mean 'show'?" --port "$address" shwo
 echo '{"schema": 2}' > bad.json
 expect 2 "bad.json: schema: must be 1" --port "$address" apply bad.json
-expect 1 "ERR_PORT_60 (-60)" --port "tcp://127.0.0.1:1" show
+expect 1 "(ERR_PORT_60, -60)" --port "tcp://127.0.0.1:1" show
+expect 1 "refused" --port "tcp://127.0.0.1:1" show
+expect 0 "library 1." --version
+expect 0 "autocut.dll" --version
+# Only the kinds of port that work on Windows are offered.
+expect 0 "serial:COMn[?OPTIONS]" --help
+expect_not 0 "usb:" --help
+expect 2 "expected tcp://HOST[:PORT], serial:COMn[?OPTIONS] or sim" --port usb:/dev/usb/lp0 show
+# The system's own message for a port that is not there, not a bare number.
+run --port serial:COM97 show
+[[ "$output" =~ "cannot open COM97: "[A-Za-z][^\(]*" (error "[0-9]+")" ]]
+verdict $? "autocutctl --port serial:COM97 show: no system message"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

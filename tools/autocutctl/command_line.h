@@ -1,6 +1,7 @@
 #ifndef AUTOCUT_TOOLS_COMMAND_LINE_H
 #define AUTOCUT_TOOLS_COMMAND_LINE_H
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,28 +22,35 @@ enum ExitCode : int {
 // Printers worked on at once unless --jobs says otherwise: all of them, up to this.
 inline constexpr unsigned kDefaultJobs = 64;
 
-// What the command line asks for, checked: every address is one the ports know.
+// What the command line asks for, checked: every address is one the ports
+// know, and no printer is named twice.
 struct Request {
     Operation operation;
-    std::vector<std::string> ports;  // as given: --port ones first, then the ports file's
+    std::vector<std::string> ports;  // as given: --port ones (or AUTOCUT_PORT) first, then the ports file's
+    std::map<std::string, std::string> names;  // the ports file's name of a printer, by its address
     bool json = false;
     bool quiet = false;
+    bool trace = false;  // each command and reply on stderr
     int timeoutMs = 3000;
     unsigned workers = 1;  // printers worked on at once
     std::string outputPath;  // get -o: the one printer's document goes to this file
 };
 
-// What the command line comes to: a request, or an exit with text to print.
+// What the command line comes to: a request, the versions asked for, or an
+// exit with text to print.
 struct CommandLine {
     std::optional<Request> request;
+    bool version = false;           // --version: the tool's and the library's
     int exitCode = kExitSucceeded;  // without a request
     std::string output;             // without a request: for stdout (the help)
-    std::string errors;             // without a request: for stderr (the reason and the usage)
+    std::string errors;             // without a request: for stderr (one line that names the word at fault)
 };
 
-// Parses and checks the arguments; sends nothing, opens no port. Address
+// Parses and checks the arguments; sends nothing, opens no port (a ports
+// file is read). `defaultPort` is AUTOCUT_PORT's value, null when it is not
+// set: the printer when neither --port nor --ports-file is given. Address
 // schemes other than the built-in ones must be registered first.
-CommandLine ParseCommandLine(int argc, const char* const* argv);
+CommandLine ParseCommandLine(int argc, const char* const* argv, const char* defaultPort = nullptr);
 
 }  // namespace autocut::tools
 

@@ -99,7 +99,16 @@ FleetSummary FleetRunner::Run(const std::vector<std::string>& ports, const Job& 
     };
     auto work = [&] {
         for (size_t i = next++; i < ports.size(); i = next++) {
-            finish(i, stop ? NotStarted(ports[i]) : RunJob(job, ports[i]));
+            // Nothing may leave a worker thread: that would end the process,
+            // and with it the transactions of every other printer.
+            try {
+                finish(i, stop ? NotStarted(ports[i]) : RunJob(job, ports[i]));
+            } catch (...) {
+                // The outcome could not even be kept: never report success then.
+                std::lock_guard<std::mutex> guard(lock);
+                summary.outputFailed = true;
+                stop = true;
+            }
         }
     };
 

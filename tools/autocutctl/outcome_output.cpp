@@ -1,9 +1,9 @@
 #include "outcome_output.h"
 
-#include <algorithm>
 #include <utility>
 #include <vector>
 
+#include "argument_parsers.h"
 #include "atomic_file.h"
 #include "autocut/result_names.h"
 #include "config_fields.h"
@@ -14,31 +14,47 @@ namespace autocut::tools {
 
 namespace {
 
-using nlohmann::json;
+using nlohmann::ordered_json;
 
-json LogoJson(const LogoSettingValue& logo) {
+ordered_json LogoJson(const LogoSettingValue& logo) {
     return {{"keyCode1", logo.keyCode1},
             {"keyCode2", logo.keyCode2},
             {"alignment", logo.alignment},
             {"lineCount", logo.lineCount}};
 }
 
-std::string Hex(uint8_t byte) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%02X", byte);
+// "\"AB\" (41,42), centre (1), 2 lines", or "none".
+std::string LogoText(const LogoSettingValue& logo, bool hasLineCount) {
+    if (logo.keyCode1 == 0 && logo.keyCode2 == 0) return "none";
+    std::string text = KeyCodesText({logo.keyCode1, logo.keyCode2}) + ", " + AlignmentName(logo.alignment) + " (" +
+                       std::to_string(logo.alignment) + ")";
+    if (hasLineCount) text += ", " + std::to_string(logo.lineCount) + (logo.lineCount == 1 ? " line" : " lines");
     return text;
 }
 
-std::string LogoText(const LogoSettingValue& logo) {
-    if (logo.keyCode1 == 0 && logo.keyCode2 == 0) return "none";
-    return "keyCode1=" + Hex(logo.keyCode1) + " keyCode2=" + Hex(logo.keyCode2) +
-           " alignment=" + std::to_string(logo.alignment) + " lineCount=" + std::to_string(logo.lineCount);
+// "30 off, 40 off, 41 on, 42 off, 43 off".
+std::string ExtendedText(const AutoCutLogoSetting& setting) {
+    std::string text;
+    for (const ExtendedField& field : kExtendedFields) {
+        text += (text.empty() ? "" : ", ") + ExtendedItemCode(field.code) + (setting.*field.member ? " on" : " off");
+    }
+    return text;
 }
 
-// Text from a port or a file may not be UTF-8: replace what is not, rather than fail.
-template <typename Json>
-std::string JsonLine(const Json& j) {
-    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+// The configuration document of what a read found: the whole of it for
+// show, the one logo for top and bottom.
+ordered_json DocumentJson(const Outcome& o, Operation::Kind kind) {
+    Configuration read;
+    read.cutSetting = o.value;
+    read.logos = o.setting;
+    if (kind != Operation::Kind::Show) read.logos.*kLogoFields[kind == Operation::Kind::Top ? 0 : 1].member = o.logo;
+    ConfigurationDocument document = ConfigurationDocument::Of(read);
+    if (kind != Operation::Kind::Show) {
+        document.cutSetting.reset();
+        document.logos[kind == Operation::Kind::Top ? 1 : 0].reset();
+        for (auto& item : document.extended) item.reset();
+    }
+    return document.ToJson();
 }
 
 bool IsPlanKind(Operation::Kind kind) {
@@ -67,8 +83,25 @@ const char* FailureName(Failure failure) {
     return "";
 }
 
-json OutcomeJson(const Outcome& o, Operation::Kind kind) {
-    json j = {{"port", o.port}};
+std::string Label(const std::string& port, const std::string& name) {
+    return name.empty() ? port : name + " (" + port + ")";
+}
+
+// "the printer sent nothing back: PORT'S REASON (ERR_NO_RESPONSE, -64)".
+std::string ResultText(ResultCode result, const std::string& detail) {
+    std::string cause = AutocutResultMeaning(result);
+    if (!detail.empty()) cause += ": " + detail;
+    return cause + " (" + AutocutResultName(result) + ", " + std::to_string(result) + ")";
+}
+
+std::string FailureText(const Outcome& o) {
+    if (o.failure != Failure::None) return o.message + " (" + FailureName(o.failure) + ")";
+    return ResultText(o.result, o.detail);
+}
+
+ordered_json OutcomeJson(const Outcome& o, Operation::Kind kind) {
+    ordered_json j = {{"schema", kJsonSchema}, {"port", o.port}};
+    if (!o.name.empty()) j["name"] = o.name;
     if (o.failure != Failure::None) {
         j["result"] = FailureName(o.failure);
         j["message"] = o.message;
@@ -85,38 +118,35 @@ json OutcomeJson(const Outcome& o, Operation::Kind kind) {
         j["value"] = o.value;
         for (const LogoField& field : kLogoFields) j[field.name] = LogoJson(o.setting.*field.member);
         for (const ExtendedField& field : kExtendedFields) j[field.name] = o.setting.*field.member;
-        // The same as `get` prints, so that this output can be applied as it stands.
-        j["configuration"] = ConfigurationDocument::Of(Configuration{o.value, o.setting}).ToJson();
     } else if (kind == Operation::Kind::Top) {
         j["top"] = LogoJson(o.logo);
     } else if (kind == Operation::Kind::Bottom) {
         j["bottom"] = LogoJson(o.logo);
     }
+    j["configuration"] = DocumentJson(o, kind);
     return j;
 }
 
+std::string JsonLine(const ordered_json& value) {
+    return value.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}
+
 std::string OutcomeText(const Outcome& o, Operation::Kind kind, bool oneLine) {
-    if (o.failure != Failure::None) return o.port + ": " + o.message;
-    if (o.result != RESULT_OK) {
-        return o.port + ": " + AutocutResultName(o.result) + " (" + std::to_string(o.result) +
-               "): " + AutocutResultMeaning(o.result) + (o.detail.empty() ? "" : " (" + o.detail + ")");
-    }
+    if (!o.Succeeded()) return Label(o) + ": failed: " + FailureText(o);
     std::vector<std::pair<std::string, std::string>> fields;
     if (kind == Operation::Kind::Show) {
-        fields.push_back({"value", std::to_string(o.value)});
-        for (const LogoField& field : kLogoFields) fields.push_back({field.name, LogoText(o.setting.*field.member)});
-        for (const ExtendedField& field : kExtendedFields) {
-            fields.push_back({field.name, o.setting.*field.member ? "on" : "off"});
+        fields.push_back({"cut setting", std::to_string(o.value) + " (customized setting 100)"});
+        for (const LogoField& field : kLogoFields) {
+            fields.push_back({std::string(field.name) + " logo", LogoText(o.setting.*field.member, field.hasLineCount)});
         }
-    } else if (kind == Operation::Kind::Top) {
-        fields.push_back({"top", LogoText(o.logo)});
-    } else if (kind == Operation::Kind::Bottom) {
-        fields.push_back({"bottom", LogoText(o.logo)});
+        fields.push_back({"extended items", ExtendedText(o.setting)});
+    } else if (kind == Operation::Kind::Top || kind == Operation::Kind::Bottom) {
+        const LogoField& field = kLogoFields[kind == Operation::Kind::Top ? 0 : 1];
+        fields.push_back({std::string(field.name) + " logo", LogoText(o.logo, field.hasLineCount)});
     }
-    std::string text = o.port + ": " + AutocutResultName(o.result);
+    std::string text = Label(o) + ": OK";
     for (const auto& [name, value] : fields) {
-        text += oneLine ? " " + name + "=" + (value.find(' ') != std::string::npos ? "(" + value + ")" : value)
-                        : "\n  " + name + std::string(12 - std::min<size_t>(name.size(), 11), ' ') + value;
+        text += oneLine ? "; " + name + " " + value : "\n  " + name + std::string(16 - name.size(), ' ') + value;
     }
     return text;
 }

@@ -21,6 +21,8 @@ struct Cause {
     std::string name;
     std::optional<ResultCode> code;
     std::string words;
+    std::string detail;  // the port's own account of a result of the library: after the words in text, apart in JSON
+    std::string more;    // a failure on top of the first one, told after it
 };
 
 std::string Joined(const std::vector<FieldChange>& changes) {
@@ -34,9 +36,7 @@ std::optional<Cause> CauseOf(const Outcome& o) {
     // A failure to keep the settings that came on top of another is told after it.
     const std::string more = o.message.empty() ? "" : "; " + o.message;
     if (library) {
-        std::string words = AutocutResultMeaning(o.result);
-        if (!o.detail.empty()) words += " (" + o.detail + ")";
-        return Cause{AutocutResultName(o.result), o.result, words + more};
+        return Cause{AutocutResultName(o.result), o.result, AutocutResultMeaning(o.result), o.detail, more};
     }
     if (o.failure == Failure::NotConfirmed) {
         return Cause{"NOT_CONFIRMED", std::nullopt,
@@ -47,12 +47,8 @@ std::optional<Cause> CauseOf(const Outcome& o) {
     return std::nullopt;
 }
 
-std::string Value(const ordered_json& value) {
-    return value.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
-}
-
 std::string ChangeLine(const std::string& indent, const FieldChange& change) {
-    return "\n" + indent + change.field + ": " + Value(change.from) + " \u2192 " + Value(change.to);
+    return "\n" + indent + change.field + ": " + JsonLine(change.from) + " \u2192 " + JsonLine(change.to);
 }
 
 std::string ChangeLines(const std::string& indent, const std::vector<FieldChange>& changes) {
@@ -100,7 +96,8 @@ std::string PlanText(const Plan& plan) {
 std::vector<FieldChange> Planned(const Outcome& o) { return DiffConfigurations(o.plan.current, o.plan.expected); }
 
 ordered_json Head(const Outcome& o) {
-    ordered_json j = {{"schema", ConfigurationDocument::kSchema}, {"port", o.port}};
+    ordered_json j = {{"schema", kJsonSchema}, {"port", o.port}};
+    if (!o.name.empty()) j["name"] = o.name;
     return j;
 }
 
@@ -113,7 +110,8 @@ void AddResult(ordered_json& j, const Outcome& o) {
     }
     j["result"] = cause->name;
     if (cause->code) j["code"] = *cause->code;
-    j["message"] = cause->words;
+    j["message"] = cause->words + cause->more;
+    if (!cause->detail.empty()) j["detail"] = cause->detail;
 }
 
 ordered_json Document(const Configuration& configuration) { return ConfigurationDocument::Of(configuration).ToJson(); }
@@ -140,13 +138,14 @@ std::string RunText(const Outcome& o) {
 }
 
 std::string CauseText(const Cause& cause) {
-    return cause.words + " (" + cause.name + (cause.code ? ", " + std::to_string(*cause.code) : "") + ")";
+    const std::string words = (cause.detail.empty() ? cause.words : cause.words + ": " + cause.detail) + cause.more;
+    return words + " (" + cause.name + (cause.code ? ", " + std::to_string(*cause.code) : "") + ")";
 }
 
 std::string ApplyText(const Outcome& o, const Operation& operation) {
     const std::string name = ApplyOutcomeName(o, operation);
     const std::optional<Cause> cause = CauseOf(o);
-    std::string text = o.port + ": " + name;
+    std::string text = Label(o) + ": " + name;
     if (o.failure == Failure::NotStarted) return text + ": " + o.message;
     if (cause && o.verdict != Verdict::Interrupted) text += ": " + CauseText(*cause);
     if (name == "planned" || (operation.dryRun && name == "unchanged")) {
@@ -215,13 +214,13 @@ std::string PlanOutcomeText(const Outcome& o, const Operation& operation, bool s
     const std::optional<Cause> cause = CauseOf(o);
     switch (operation.kind) {
         case Operation::Kind::Get:
-            if (cause) return o.port + ": failed: " + CauseText(*cause);
-            if (several) return o.port + ": " + Value(Document(o.current));
+            if (cause) return Label(o) + ": failed: " + CauseText(*cause);
+            if (several) return Label(o) + ": " + JsonLine(Document(o.current));
             return Document(o.current).dump(2);
         case Operation::Kind::Diff:
-            if (cause) return o.port + ": failed: " + CauseText(*cause);
-            if (o.plan.Empty()) return o.port + ": no differences";
-            return o.port + ": differs" + ChangeLines("  ", Planned(o));
+            if (cause) return Label(o) + ": failed: " + CauseText(*cause);
+            if (o.plan.Empty()) return Label(o) + ": no differences";
+            return Label(o) + ": differs" + ChangeLines("  ", Planned(o));
         default:
             return ApplyText(o, operation);
     }
@@ -244,7 +243,7 @@ ordered_json SummaryJson(const FleetSummary& s, const Operation& operation) {
     }
     counts["failed"] = s.failed;
     counts["interrupted"] = s.interrupted;
-    return {{"summary", counts}};
+    return {{"schema", kJsonSchema}, {"summary", counts}};
 }
 
 std::string SummaryText(const FleetSummary& s, const Operation& operation) {

@@ -29,19 +29,20 @@ Verdict VerdictOf(RunReport::Outcome outcome) {
 
 }  // namespace
 
-PrinterJob::PrinterJob(const AutocutLibrary& library, std::string address, int timeoutMs)
-    : library_(library), address_(std::move(address)), timeoutMs_(timeoutMs) {}
+PrinterJob::PrinterJob(const AutocutLibrary& library, std::string address, int timeoutMs, PortWrapper wrap)
+    : library_(library), address_(std::move(address)), timeoutMs_(timeoutMs), wrap_(std::move(wrap)) {}
 
 Outcome PrinterJob::Run(const Operation& operation, const Progress& progress, const std::atomic<bool>& stop) const {
     Outcome outcome;
     outcome.port = address_;
     ports::PortOptions options;
     options.timeoutMs = timeoutMs_;
-    const std::unique_ptr<ports::HostPort> port = ports::OpenPort(address_, options, &outcome.message);
+    std::unique_ptr<ports::HostPort> port = ports::OpenPort(address_, options, &outcome.message);
     if (!port) {
         outcome.failure = Failure::PortUnavailable;
         return outcome;
     }
+    if (wrap_) port = wrap_(std::move(port));
 
     EngineHandle engine = library_.Initialize(port.get());
     if (engine == nullptr) {

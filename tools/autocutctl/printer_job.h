@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "autocut/ports.h"
@@ -48,6 +49,7 @@ enum class Verdict {
 
 struct Outcome {
     std::string port;
+    std::string name;  // the ports file's name for the printer; empty when none
     Verdict verdict = Verdict::Failed;
     ResultCode result = ERR_UNKNOWN;  // the library's, when the operation ran
     Failure failure = Failure::None;
@@ -71,8 +73,10 @@ struct Outcome {
 class PrinterJob {
 public:
     using Progress = std::function<void(int32_t)>;
+    // Wraps the port once it is made (the trace does); empty: the port as it is.
+    using PortWrapper = std::function<std::unique_ptr<ports::HostPort>(std::unique_ptr<ports::HostPort>)>;
 
-    PrinterJob(const AutocutLibrary& library, std::string address, int timeoutMs);
+    PrinterJob(const AutocutLibrary& library, std::string address, int timeoutMs, PortWrapper wrap = {});
     // `stop` is looked at between two writes of a plan, never during one.
     Outcome Run(const Operation& operation, const Progress& progress, const std::atomic<bool>& stop) const;
 
@@ -84,6 +88,7 @@ private:
     const AutocutLibrary& library_;
     std::string address_;
     int timeoutMs_;
+    PortWrapper wrap_;
 };
 
 }  // namespace autocut::tools

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "library_location.h"
+#include "system_message.h"
 
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
@@ -24,7 +25,34 @@ namespace {
 using Module = HMODULE;
 Module Open(const std::string& path) { return LoadLibraryA(path.c_str()); }
 void* Symbol(Module module, const char* name) { return reinterpret_cast<void*>(GetProcAddress(module, name)); }
-std::string OpenError() { return "error " + std::to_string(GetLastError()); }
+std::string OpenError() { return SystemMessage(GetLastError()); }
+
+AutocutLibrary::Identity DescribeModule(const void* address) {
+    AutocutLibrary::Identity identity;
+    HMODULE module = nullptr;
+    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            static_cast<LPCSTR>(address), &module)) {
+        return identity;
+    }
+    char path[MAX_PATH] = "";
+    const DWORD length = GetModuleFileNameA(module, path, sizeof path);
+    identity.file.assign(path, length);
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeA(path, &ignored);
+    if (size == 0) return identity;
+    std::string data(size, '\0');
+    VS_FIXEDFILEINFO* info = nullptr;
+    UINT infoSize = 0;
+    if (GetFileVersionInfoA(path, 0, size, &data[0]) &&
+        VerQueryValueA(&data[0], "\\", reinterpret_cast<void**>(&info), &infoSize) && info != nullptr &&
+        infoSize >= sizeof *info) {
+        identity.version = std::to_string(HIWORD(info->dwFileVersionMS)) + "." +
+                           std::to_string(LOWORD(info->dwFileVersionMS)) + "." +
+                           std::to_string(HIWORD(info->dwFileVersionLS));
+        if (LOWORD(info->dwFileVersionLS) != 0) identity.version += "." + std::to_string(LOWORD(info->dwFileVersionLS));
+    }
+    return identity;
+}
 #else
 using Module = void*;
 Module Open(const std::string& path) { return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); }
@@ -32,6 +60,24 @@ void* Symbol(Module module, const char* name) { return dlsym(module, name); }
 std::string OpenError() {
     const char* text = dlerror();
     return text != nullptr ? text : "unknown error";
+}
+
+AutocutLibrary::Identity DescribeModule(const void* address) {
+    AutocutLibrary::Identity identity;
+    Dl_info info{};
+    if (dladdr(address, &info) == 0 || info.dli_fname == nullptr) return identity;
+    identity.file = info.dli_fname;
+    // The soname is a link to the real file, whose name ends in the whole version.
+    char* real = ::realpath(info.dli_fname, nullptr);
+    if (real == nullptr) return identity;
+    const std::string realFile(real);
+    std::free(real);
+    const std::string name = realFile.substr(realFile.rfind('/') + 1);
+    if (realFile != identity.file) identity.file += " -> " + name;
+    const std::string marker = ".so.";
+    const size_t at = name.rfind(marker);
+    if (at != std::string::npos) identity.version = name.substr(at + marker.size());
+    return identity;
 }
 #endif
 
@@ -89,6 +135,11 @@ bool AutocutLibrary::Load(const std::string& path, std::string* error) {
         return false;
     }
     return true;
+}
+
+AutocutLibrary::Identity AutocutLibrary::Describe() const {
+    if (Initialize == nullptr) return {};
+    return DescribeModule(reinterpret_cast<const void*>(Initialize));
 }
 
 }  // namespace autocut::tools

@@ -27,6 +27,17 @@ struct AutocutLibrary {
     // every export; false with a reason when any is missing.
     bool Load(const std::string& path, std::string* error);
 
+    // The file that was loaded and its version, read from the loaded
+    // library itself, for --version: on Windows the DLL's path and its
+    // version resource; elsewhere the file as it was loaded (named by its
+    // soname) and the real file behind it, whose name carries the version.
+    struct Identity {
+        std::string file;     // "/usr/lib/libautocut.so.1 -> libautocut.so.1.0.0"
+        std::string version;  // "1.0.0"; empty when the library does not say
+    };
+    // Call after a successful Load.
+    Identity Describe() const;
+
     // Where the library is looked for: $AUTOCUT_LIBRARY, then beside the
     // program, then the installed libdir relative to the program's folder
     // (fixed at configure time), then the system's own search.

@@ -1,0 +1,93 @@
+// Ports files as inventories: names, comments, blank lines, a byte-order
+// mark, and every bad line refused with its file, line and reason.
+#include "ports_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using autocut::tools::PortsFile;
+using autocut::tools::PrinterEntry;
+
+std::string Entries(const std::vector<PrinterEntry>& entries) {
+    std::string text;
+    for (const PrinterEntry& e : entries) text += e.origin + " [" + e.name + "] " + e.address + "\n";
+    return text;
+}
+
+TEST(PortsFile, ReadsNamesAddressesAndSkipsTheRest) {
+    const struct {
+        const char* name;
+        const char* text;
+        const char* entries;
+    } cases[] = {
+        {"addresses alone", "tcp://192.0.2.1\ntcp://192.0.2.2\n",
+         "f:1 [] tcp://192.0.2.1\nf:2 [] tcp://192.0.2.2\n"},
+        {"names", "kitchen tcp://192.0.2.10\n  bar\tserial:/dev/ttyS0?baud=9600  \n",
+         "f:1 [kitchen] tcp://192.0.2.10\nf:2 [bar] serial:/dev/ttyS0?baud=9600\n"},
+        {"comments anywhere, blank lines", "# the fleet\n\n   \nkitchen tcp://192.0.2.10 # by the fryer\n#x tcp://a\n",
+         "f:4 [kitchen] tcp://192.0.2.10\n"},
+        {"a comment right after the address", "tcp://192.0.2.10#9100\n", "f:1 [] tcp://192.0.2.10\n"},
+        {"a byte-order mark", "\xEF\xBB\xBF" "front tcp://192.0.2.1\n", "f:1 [front] tcp://192.0.2.1\n"},
+        {"CRLF line ends, no last line end", "a tcp://192.0.2.1\r\nb tcp://192.0.2.2", "f:1 [a] tcp://192.0.2.1\nf:2 [b] tcp://192.0.2.2\n"},
+        {"nothing but comments", "# none yet\n", ""},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.text);
+        std::vector<PrinterEntry> entries;
+        std::string error;
+        ASSERT_TRUE(PortsFile::Parse(in, "f", &entries, &error)) << c.name << ": " << error;
+        EXPECT_EQ(Entries(entries), c.entries) << c.name;
+    }
+}
+
+TEST(PortsFile, RefusesABadLineWithItsNumberAndReason) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"tcp://192.0.2.1\ntcp://192.0.2.2:99999\n", "f:2: bad port address \"tcp://192.0.2.2:99999\": port 99999"},
+        {"\n\nkitchen lpt1\n", "f:3: bad port address \"lpt1\""},
+        {"a b tcp://192.0.2.1\n", "f:1: expected [NAME] ADDRESS, not 3 words (a name has no spaces)"},
+        {"tcp://192.0.2.1 tcp://192.0.2.2\n", "f:1: two addresses on one line: one printer a line, [NAME] ADDRESS"},
+        {"k tcp://192.0.2.1\nk tcp://192.0.2.2\n", "f:2: the name k is given already, on line 1"},
+        {"\xEF\xBB\xBF\n\xEF\xBB\xBFtcp://a\n", "f:2: bad port address"},  // a mark only at the start is skipped
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.text);
+        std::vector<PrinterEntry> entries = {{"sim", "", "--port"}};
+        std::string error;
+        EXPECT_FALSE(PortsFile::Parse(in, "f", &entries, &error)) << c.text;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << ": " << error;
+        EXPECT_EQ(entries.size(), 1u) << "nothing added from a bad file";
+    }
+}
+
+TEST(PortsFile, SaysWhyAFileCannotBeRead) {
+    const std::string dir = ::testing::TempDir();
+    const std::string file = dir + "autocut-ports-" + std::to_string(::getpid());
+    std::ofstream(file) << "front tcp://192.0.2.1\n";
+    const struct {
+        std::string path;
+        std::string error;  // empty: read
+    } cases[] = {
+        {file, ""},
+        {"/nonexistent/printers.txt", "ports file /nonexistent/printers.txt: No such file or directory"},
+        {dir, "ports file " + dir + ": is a directory"},
+    };
+    for (const auto& c : cases) {
+        std::vector<PrinterEntry> entries;
+        std::string error;
+        EXPECT_EQ(PortsFile::Read(c.path, &entries, &error), c.error.empty()) << c.path;
+        EXPECT_EQ(error, c.error);
+        if (c.error.empty()) EXPECT_EQ(Entries(entries), file + ":1 [front] tcp://192.0.2.1\n");
+    }
+    std::remove(file.c_str());
+}
+
+}  // namespace
