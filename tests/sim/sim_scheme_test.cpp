@@ -104,6 +104,7 @@ TEST(SimHostPort, WritesItsStateFileOnlyWhenSaved) {
     }
     EXPECT_EQ(ReadFile(path), saved) << "a port that is not saved leaves the file alone";
     std::remove(path.c_str());
+    std::remove((path + ".lock").c_str());
 }
 
 TEST(SimHostPort, ReportsAStateFileItCannotReadOrWrite) {
@@ -120,6 +121,7 @@ TEST(SimHostPort, ReportsAStateFileItCannotReadOrWrite) {
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(ReadFile(garbage), "not a state") << "a file that fails to load is left as it is";
     std::remove(garbage.c_str());
+    std::remove((garbage + ".lock").c_str());
 
     EXPECT_TRUE(autocut::ports::OpenPort("sim", {}, &error)->Save(&error)) << "no file, nothing to write";
 }
