@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "loopback.h"
 #include "end_to_end_operations.h"
 #include "recording_port.h"
 #include "static_printer_port.h"
@@ -75,10 +76,7 @@ int ConnectRaw(int port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     const int on = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sockaddr_in address = autocut_test::LoopbackAddress(port);
     if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         ::close(fd);
         return -1;

@@ -1,4 +1,5 @@
 #include "full_listener.h"
+#include "loopback.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -9,9 +10,7 @@ namespace autocut_test {
 
 FullListener::FullListener() {
     listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sockaddr_in address = autocut_test::LoopbackAddress();
     socklen_t size = sizeof address;
     // A backlog of 0 holds one connection that nobody accepts.
     ready_ = ::bind(listen_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(listen_, 0) == 0 &&

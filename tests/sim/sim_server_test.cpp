@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "child_process.h"
+#include "loopback.h"
 #include "printer_replies.h"
 #include "virtual_printer.h"
 
@@ -27,21 +28,13 @@ namespace {
 using namespace autocut_test;
 using namespace autocut_test::wire;
 
-sockaddr_in Loopback(int port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
-
 class Connection {
 public:
     // receiveBuffer: the socket's receive buffer in bytes; 0 for the system's.
     explicit Connection(int port, int receiveBuffer = 0) {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         if (receiveBuffer > 0) ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-        const sockaddr_in address = Loopback(port);
+        const sockaddr_in address = autocut_test::LoopbackAddress(port);
         if (::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
             ::close(fd_);
             fd_ = -1;
@@ -316,7 +309,7 @@ TEST_F(SimProgram, AHundredConnectionsWaitInTheListenQueue) {
     std::vector<pollfd> pending;
     for (int i = 0; i < 100; ++i) {
         const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-        const sockaddr_in address = Loopback(port);
+        const sockaddr_in address = autocut_test::LoopbackAddress(port);
         ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
         fds.push_back(fd);
         pending.push_back({fd, POLLOUT, 0});

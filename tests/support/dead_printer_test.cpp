@@ -1,5 +1,6 @@
 // The loopback fakes the port and tool tests rely on.
 #include "dead_printer.h"
+#include "loopback.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -12,17 +13,9 @@
 
 namespace {
 
-sockaddr_in Loopback(int port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
-
 // connect()'s errno, 0 when it connected.
 int ConnectError(int fd, int port) {
-    const sockaddr_in address = Loopback(port);
+    const sockaddr_in address = autocut_test::LoopbackAddress(port);
     return ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 ? 0 : errno;
 }
 
@@ -55,7 +48,7 @@ TEST(ClosedPort, RefusesAndStaysReserved) {
     const int other = ::socket(AF_INET, SOCK_STREAM, 0);
     const int on = 1;
     ::setsockopt(other, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    const sockaddr_in address = Loopback(port);
+    const sockaddr_in address = autocut_test::LoopbackAddress(port);
     EXPECT_NE(::bind(other, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     EXPECT_EQ(errno, EADDRINUSE);
     ::close(other);

@@ -1,6 +1,7 @@
 // The relay the tool tests put between autocutctl and a printer: what it
 // lets through of a run of bytes with the trigger in it, however split.
 #include "relay.h"
+#include "loopback.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -20,10 +21,7 @@ using autocut_test::Relay;
 
 int Connect(int port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const sockaddr_in address = autocut_test::LoopbackAddress(port);
     return ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 ? fd : -1;
 }
 
