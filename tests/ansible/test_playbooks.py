@@ -318,17 +318,34 @@ TOOL_OUTPUTS = {
 }
 
 
+def stand_in(path, code, lines, reads_input=True):
+    """A stand-in for autocutctl that takes the document handed to it, as
+    the tool does, then prints `lines` and exits with `code`; or one that
+    closes its input at once, as a tool that ended early would."""
+    printed = "".join((line if isinstance(line, str) else json.dumps(line)) + "\n" for line in lines)
+    takes_input = "cat > /dev/null\n" if reads_input else "exec 0<&-\n"
+    path.write_text(f"#!/bin/sh\n{takes_input}cat <<'EOF'\n{printed}EOF\nexit {code}\n")
+    path.chmod(0o755)
+    return str(path)
+
+
 def test_what_autocutctl_prints_is_checked(playbook, tmp_path):
     hosts = {}
     for host, (code, lines, _, _) in TOOL_OUTPUTS.items():
-        tool = tmp_path / ("autocutctl-" + host)
-        printed = "".join((line if isinstance(line, str) else json.dumps(line)) + "\n" for line in lines)
-        tool.write_text(f"#!/bin/sh\ncat <<'EOF'\n{printed}EOF\nexit {code}\n")
-        tool.chmod(0o755)
-        hosts[host] = {"autocut_port": PORT, "autocut_autocutctl": str(tool)}
-    run = playbook.run("configure.yml", hosts=hosts, autocut_config=DOCUMENT_A)
-    assert run.failed() == {host: 1 for host in TOOL_OUTPUTS}
-    for host, (_, _, changed, reason) in TOOL_OUTPUTS.items():
+        hosts[host] = {"autocut_port": PORT, "autocut_autocutctl": stand_in(tmp_path / ("autocutctl-" + host), code, lines),
+                       "autocut_config": DOCUMENT_A}
+    # A tool that stops reading before the whole document is handed over
+    # (more than a pipe holds): whatever it then prints, a write may have
+    # been made, and the task must say so.
+    hosts["stops-reading"] = {"autocut_port": PORT, "autocut_config": dict(DOCUMENT_A, padding="x" * (1 << 20)),
+                              "autocut_autocutctl": stand_in(tmp_path / "autocutctl-stops-reading", 0, [CHANGED],
+                                                             reads_input=False)}
+    run = playbook.run("configure.yml", hosts=hosts)
+    assert run.failed() == {host: 1 for host in hosts}
+    expected = {host: (changed, reason) for host, (_, _, changed, reason) in TOOL_OUTPUTS.items()}
+    expected["stops-reading"] = (True, "autocutctl stopped reading the document before it was handed over")
+    for host, (changed, reason) in expected.items():
         result = run.result(host)
         assert result["changed"] == changed, host
         assert reason in result["msg"], host
+        assert ("what was changed is not known" in result["msg"]) == changed or host == "interrupted", host

@@ -5,6 +5,7 @@ modules of the collection share."""
 from __future__ import absolute_import, division, print_function
 __metaclass__ = type
 
+import errno
 import json
 import os
 
@@ -58,7 +59,10 @@ class Autocutctl(object):
         if self.module.params['timeout'] is not None:
             command += ['--timeout', str(self.module.params['timeout'])]
         command += arguments
-        rc, out, err = self.module.run_command(command, data=data)
+        try:
+            rc, out, err = self.module.run_command(command, data=data, handle_exceptions=False)
+        except (OSError, IOError) as error:
+            self._fail_to_run(error)
         self.stderr = err
         if rc == EXIT_BAD_ARGUMENTS:
             # A refused document or argument: nothing was sent to the printer.
@@ -72,6 +76,19 @@ class Autocutctl(object):
                 reason += ': ' + first_paragraph(err)
             self._fail_output(reason, rc, out)
         return rc, self._printer_line(rc, out)
+
+    def _fail_to_run(self, error):
+        """autocutctl could not be started, or the document could not be
+        handed to it. Once it has started (a broken pipe: it stopped reading
+        its input), a write may have been made and its outcome is lost."""
+        self.stderr = ''
+        if error.errno in (errno.ENOENT, errno.EACCES, errno.ENOEXEC, errno.E2BIG):
+            self.module.fail_json(msg='autocutctl could not be started: %s' % error, changed=False)
+        if error.errno == errno.EPIPE:
+            reason = 'autocutctl stopped reading the document before it was handed over (%s)' % error
+        else:
+            reason = 'autocutctl could not be run to the end: %s' % error
+        self._fail_output(reason, None, '')
 
     def _fail_output(self, reason, rc, out):
         if self.writes:
