@@ -6,18 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "exit_code.h"
 #include "printer_job.h"
 
 namespace autocut::tools {
-
-// autocutctl's exit codes, the same for every subcommand.
-enum ExitCode : int {
-    kExitSucceeded = 0,     // every printer read, or in the desired state
-    kExitFailed = 1,        // a printer failed or a write was not confirmed, or the library could not be loaded
-    kExitBadArguments = 2,  // bad arguments or a bad document: nothing was sent
-    kExitDiffers = 3,       // diff, apply --dry-run: a printer differs from the document, none failed
-    kExitInterrupted = 4,   // stopped by a signal before every printer reached the desired state
-};
 
 // Printers worked on at once unless --jobs says otherwise: all of them, up to this.
 inline constexpr unsigned kDefaultJobs = 64;

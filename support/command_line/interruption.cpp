@@ -9,7 +9,7 @@
 #include <unistd.h>
 #endif
 
-#include "command_line.h"
+#include "exit_code.h"
 
 namespace autocut::tools {
 
