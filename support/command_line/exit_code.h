@@ -1,7 +1,7 @@
 #ifndef AUTOCUT_COMMAND_LINE_EXIT_CODE_H
 #define AUTOCUT_COMMAND_LINE_EXIT_CODE_H
 
-namespace autocut::tools {
+namespace autocut::command_line {
 
 // The exit codes of autocut's programs, for scripts to branch on: each means
 // the same whichever program gives it. autocut-sim gives the first three,
@@ -14,6 +14,6 @@ enum ExitCode : int {
     kExitInterrupted = 4,   // stopped by a signal before every printer reached the desired state
 };
 
-}  // namespace autocut::tools
+}  // namespace autocut::command_line
 
 #endif

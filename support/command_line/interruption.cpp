@@ -1,6 +1,7 @@
 #include "interruption.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #ifdef _WIN32
 #include <io.h>
@@ -9,9 +10,7 @@
 #include <unistd.h>
 #endif
 
-#include "exit_code.h"
-
-namespace autocut::tools {
+namespace autocut::command_line {
 
 namespace {
 
@@ -20,8 +19,19 @@ std::atomic<bool> g_stop{false};
 std::atomic<int> g_signals{0};
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
+// Set by Install before the handler can run, and only read after.
+Interruption::Notices g_notices;
+unsigned g_firstLength = 0;
+unsigned g_againLength = 0;
+
+unsigned Length(const char* text) { return text != nullptr ? static_cast<unsigned>(std::strlen(text)) : 0; }
+
 // write(2) alone: nothing else is safe in a signal handler.
-void Say(const char* text, unsigned length) { [[maybe_unused]] const auto ignored = write(2, text, length); }
+void Say(const char* text, unsigned length) {
+    if (length > 0) {
+        [[maybe_unused]] const auto ignored = write(2, text, length);
+    }
+}
 
 }  // namespace
 
@@ -31,15 +41,25 @@ bool Interruption::Signalled() { return g_signals.load() > 0; }
 
 void Interruption::OnSignal() {
     if (g_signals.fetch_add(1) > 0) {
-        static const char kAtOnce[] = "\nautocutctl: interrupted again: stopping at once; a printer may be left "
-                                      "in setting mode\n";
-        Say(kAtOnce, sizeof kAtOnce - 1);
-        std::_Exit(kExitInterrupted);
+        if (g_notices.again == nullptr) return;
+        Say(g_notices.again, g_againLength);
+        std::_Exit(g_notices.againExitCode);
     }
     g_stop.store(true);
-    static const char kFinishing[] = "\nautocutctl: interrupted: finishing the write under way, starting no "
-                                     "other (interrupt again to stop at once)\n";
-    Say(kFinishing, sizeof kFinishing - 1);
+    Wake();
+    Say(g_notices.first, g_firstLength);
 }
 
-}  // namespace autocut::tools
+void Interruption::Install() { Install(Notices{}); }
+
+void Interruption::Install(const Notices& notices) {
+    static const bool installed = [&notices] {
+        g_notices = notices;
+        g_firstLength = Length(notices.first);
+        g_againLength = Length(notices.again);
+        return InstallHandler();
+    }();
+    (void)installed;
+}
+
+}  // namespace autocut::command_line

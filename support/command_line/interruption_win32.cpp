@@ -2,7 +2,7 @@
 
 #include "interruption.h"
 
-namespace autocut::tools {
+namespace autocut::command_line {
 
 namespace {
 
@@ -15,9 +15,14 @@ BOOL WINAPI Handler(DWORD event) {
 
 }  // namespace
 
-void Interruption::Install() {
-    static const bool installed = SetConsoleCtrlHandler(Handler, TRUE) != 0;
-    (void)installed;
+bool Interruption::InstallHandler() { return SetConsoleCtrlHandler(Handler, TRUE) != 0; }
+
+// Nothing on Windows waits in poll() for a signal.
+void Interruption::Wake() {}
+
+int Interruption::WakeDescriptor(std::string* error) {
+    *error = "no wake descriptor on Windows";
+    return -1;
 }
 
-}  // namespace autocut::tools
+}  // namespace autocut::command_line

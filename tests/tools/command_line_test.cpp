@@ -115,7 +115,7 @@ TEST(CommandLine, ReadsTheDocumentBeforeAnythingIsSent) {
         const DocumentFile bad(c.text);
         const CommandLine parsed = Parse({"--port", kPort, "apply", bad.path.c_str()});
         EXPECT_FALSE(parsed.request) << c.reason;
-        EXPECT_EQ(parsed.exitCode, autocut::tools::kExitBadArguments) << c.reason;
+        EXPECT_EQ(parsed.exitCode, autocut::command_line::kExitBadArguments) << c.reason;
         EXPECT_NE(parsed.errors.find(bad.path + ": "), std::string::npos) << "the file is named: " << parsed.errors;
         EXPECT_NE(parsed.errors.find(c.reason), std::string::npos) << parsed.errors;
     }
@@ -262,7 +262,7 @@ TEST(CommandLine, RefusesWithOneLineThatNamesTheWord) {
     for (const auto& c : cases) {
         const CommandLine parsed = Parse(c.args);
         EXPECT_FALSE(parsed.request) << Joined(c.args);
-        EXPECT_EQ(parsed.exitCode, autocut::tools::kExitBadArguments) << Joined(c.args);
+        EXPECT_EQ(parsed.exitCode, autocut::command_line::kExitBadArguments) << Joined(c.args);
         const std::string tail = " (see " + std::string(c.help) + ")\n";
         EXPECT_EQ(parsed.errors.rfind("autocutctl: ", 0), 0u) << parsed.errors;
         EXPECT_TRUE(parsed.errors.size() > tail.size() &&
@@ -333,13 +333,13 @@ TEST(CommandLine, PortsFileGivesNamesAndRefusesASecondDrive) {
 TEST(CommandLine, HelpOnlyWhenAskedAndVersionApart) {
     const CommandLine help = Parse({"--help"});
     EXPECT_FALSE(help.request);
-    EXPECT_EQ(help.exitCode, autocut::tools::kExitSucceeded);
+    EXPECT_EQ(help.exitCode, autocut::command_line::kExitSucceeded);
     for (const char* part : {"Usage: autocutctl ", "tcp://HOST[:PORT]", "Exit codes:", "AUTOCUT_PORT", "AUTOCUT_LIBRARY",
                              "each reply", "customized", "setting 100"}) {
         EXPECT_NE(help.output.find(part), std::string::npos) << part << " in\n" << help.output;
     }
     const CommandLine sub = Parse({"set-logo", "--help"});
-    EXPECT_EQ(sub.exitCode, autocut::tools::kExitSucceeded);
+    EXPECT_EQ(sub.exitCode, autocut::command_line::kExitSucceeded);
     for (const char* part : {"Usage: autocutctl set-logo", "--top-align", "Global options", "--port", "--json", "--timeout"}) {
         EXPECT_NE(sub.output.find(part), std::string::npos) << part << " in\n" << sub.output;
     }

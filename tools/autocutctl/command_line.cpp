@@ -15,31 +15,19 @@
 #include "config_fields.h"
 #include "configuration_document.h"
 #include "near_miss.h"
+#include "parsed_command_line.h"
 #include "ports_file.h"
 
 namespace autocut::tools {
 
 namespace {
 
+using command_line::DidYouMean;
+using command_line::Quoted;
+using command_line::Require;
+using command_line::UsageError;
+
 constexpr const char* kProgram = "autocutctl";
-
-// Bad arguments: one line that names the word at fault. `subcommand` is the
-// one whose help the line points to; empty for the main help.
-struct UsageError {
-    std::string message;
-    std::string subcommand;
-};
-
-void Require(bool ok, const std::string& error, const std::string& subcommand = "") {
-    if (!ok) throw UsageError{error, subcommand};
-}
-
-std::string Quoted(const std::string& word) { return "'" + word + "'"; }
-
-std::string DidYouMean(const std::string& word, const std::vector<std::string>& known) {
-    const std::string near = NearMiss(word, known);
-    return near.empty() ? "" : "; did you mean " + Quoted(near) + "?";
-}
 
 // Text broken into lines of at most `width` characters, each indented.
 std::string Wrapped(const std::string& text, size_t indent, size_t width = 78) {
@@ -322,38 +310,6 @@ std::string GlobalOptionsFooter(const CLI::App& app) {
     return text;
 }
 
-// Every name an option of `app` answers to, "--port" and "-p".
-void OptionNames(const CLI::App& app, std::vector<std::string>* names) {
-    for (const CLI::Option* option : app.get_options()) {
-        for (const std::string& l : option->get_lnames()) names->push_back("--" + l);
-        for (const std::string& s : option->get_snames()) names->push_back("-" + s);
-    }
-}
-
-// Words CLI11 did not take: an unknown option or subcommand, or a word too many.
-void RequireNothingLeft(const CLI::App& app, const std::vector<Subcommand>& subcommands, const CLI::App* chosen) {
-    const std::vector<std::string> left = app.remaining(true);
-    if (left.empty()) return;
-    const std::string word = left.front();
-    const std::string where = chosen != nullptr ? chosen->get_name() : "";
-    std::vector<std::string> subcommandNames;
-    for (const Subcommand& s : subcommands) subcommandNames.push_back(s.app->get_name());
-    if (word.size() > 1 && word[0] == '-') {
-        const std::string name = word.substr(0, word.find('='));
-        std::vector<std::string> options;
-        OptionNames(app, &options);
-        if (chosen != nullptr) OptionNames(*chosen, &options);
-        throw UsageError{"unknown option " + Quoted(name) + DidYouMean(name, options), where};
-    }
-    if (chosen == nullptr) {
-        throw UsageError{"unknown subcommand " + Quoted(word) + DidYouMean(word, subcommandNames), ""};
-    }
-    if (std::find(subcommandNames.begin(), subcommandNames.end(), word) != subcommandNames.end()) {
-        throw UsageError{Quoted(word) + " after " + Quoted(where) + ": one subcommand at a time", ""};
-    }
-    throw UsageError{where + ": unexpected argument " + Quoted(word), where};
-}
-
 // The printers asked for, with their names and where each was given; each
 // printer once.
 void GatherPrinters(const GlobalOptions& g, const char* defaultPort, Request* request) {
@@ -424,29 +380,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, const char* defa
         s.app->footer(globalFooter);
     }
 
-    CommandLine result;
-    const Subcommand* chosen = nullptr;
-    try {
-        try {
-            app.parse(argc, argv);
-        } catch (const CLI::RequiredError& e) {
-            // A missing positional: name the subcommand it belongs to.
-            for (const Subcommand& s : subcommands) {
-                if (s.app->parsed()) throw UsageError{s.app->get_name() + ": " + e.what(), s.app->get_name()};
-            }
-            throw UsageError{e.what(), ""};
-        } catch (const CLI::ArgumentMismatch& e) {
-            const std::string what = e.what();
-            throw UsageError{what.substr(0, what.find(':')) + " needs a value", ""};
-        }
-        if (g.version) {
-            result.version = true;
-            return result;
-        }
+    return command_line::ParseCommandLine<Request>(app, argc, argv, g.version, [&] {
+        const Subcommand* chosen = nullptr;
         for (const Subcommand& s : subcommands) {
             if (s.app->parsed()) chosen = &s;
         }
-        RequireNothingLeft(app, subcommands, chosen != nullptr ? chosen->app : nullptr);
         if (chosen == nullptr) {
             std::string names;
             for (const Subcommand& s : subcommands) names += (names.empty() ? "" : ", ") + s.app->get_name();
@@ -476,21 +414,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, const char* defa
         // Without --jobs, every printer at once up to kDefaultJobs; --jobs may
         // ask for more, which the descriptor limit is raised for.
         request.workers = std::min<unsigned>(jobs, static_cast<unsigned>(request.ports.size()));
-        result.request = std::move(request);
-    } catch (const CLI::CallForHelp& e) {
-        std::ostringstream out, err;
-        result.exitCode = app.exit(e, out, err);
-        result.output = out.str();
-        result.errors = err.str();
-    } catch (const CLI::ParseError& e) {
-        result.exitCode = kExitBadArguments;
-        result.errors = std::string(kProgram) + ": " + e.what() + " (see " + kProgram + " --help)\n";
-    } catch (const UsageError& e) {
-        result.exitCode = kExitBadArguments;
-        const std::string help = std::string(kProgram) + (e.subcommand.empty() ? "" : " " + e.subcommand) + " --help";
-        result.errors = std::string(kProgram) + ": " + e.message + " (see " + help + ")\n";
-    }
-    return result;
+        return request;
+    });
 }
 
 }  // namespace autocut::tools

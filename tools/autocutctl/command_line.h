@@ -2,11 +2,10 @@
 #define AUTOCUT_TOOLS_COMMAND_LINE_H
 
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "exit_code.h"
+#include "parsed_command_line.h"
 #include "printer_job.h"
 
 namespace autocut::tools {
@@ -30,13 +29,7 @@ struct Request {
 
 // What the command line comes to: a request, the versions asked for, or an
 // exit with text to print.
-struct CommandLine {
-    std::optional<Request> request;
-    bool version = false;           // --version: the tool's and the library's
-    int exitCode = kExitSucceeded;  // without a request
-    std::string output;             // without a request: for stdout (the help)
-    std::string errors;             // without a request: for stderr (one line that names the word at fault)
-};
+using CommandLine = command_line::ParsedCommandLine<Request>;
 
 // Parses and checks the arguments; sends nothing, opens no port (a ports
 // file is read). `defaultPort` is AUTOCUT_PORT's value, null when it is not

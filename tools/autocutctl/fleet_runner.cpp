@@ -5,7 +5,7 @@
 #include <mutex>
 #include <optional>
 
-#include "command_line.h"
+#include "exit_code.h"
 
 namespace autocut::tools {
 
@@ -67,10 +67,10 @@ void FleetSummary::Count(Verdict verdict) {
 }
 
 int FleetSummary::ExitCode() const {
-    if (interrupted > 0) return kExitInterrupted;
-    if (failed > 0 || outputFailed) return kExitFailed;
-    if (differs > 0) return kExitDiffers;
-    return kExitSucceeded;
+    if (interrupted > 0) return command_line::kExitInterrupted;
+    if (failed > 0 || outputFailed) return command_line::kExitFailed;
+    if (differs > 0) return command_line::kExitDiffers;
+    return command_line::kExitSucceeded;
 }
 
 FleetRunner::FleetRunner(unsigned threads, ThreadStarter start)

@@ -28,7 +28,10 @@ using autocut::tools::AutocutLibrary;
 using autocut::tools::CommandLine;
 using autocut::tools::FleetRunner;
 using autocut::tools::FleetSummary;
-using autocut::tools::Interruption;
+using autocut::command_line::DescriptorLimit;
+using autocut::command_line::Interruption;
+using autocut::command_line::kExitFailed;
+using autocut::command_line::kExitSucceeded;
 using autocut::tools::Outcome;
 using autocut::tools::OutcomeWriter;
 using autocut::tools::PrinterJob;
@@ -43,7 +46,7 @@ int main(int argc, char** argv) {
         std::string text;
         const bool loaded = autocut::tools::VersionText("autocutctl", &text);
         std::fputs(text.c_str(), stdout);
-        return loaded ? autocut::tools::kExitSucceeded : autocut::tools::kExitFailed;
+        return loaded ? kExitSucceeded : kExitFailed;
     }
     if (!commandLine.request) {
         std::fputs(commandLine.output.c_str(), stdout);
@@ -53,13 +56,15 @@ int main(int argc, char** argv) {
     const Request& request = *commandLine.request;
     // Not before: until a printer is reached, a signal may end the process as it always does
     // (a document read from a terminal, say).
-    Interruption::Install();
+    Interruption::Install({"\nautocutctl: interrupted: finishing the write under way, starting no other (interrupt "
+                           "again to stop at once)\n",
+                           "\nautocutctl: interrupted again: stopping at once; a printer may be left in setting mode\n"});
 
     AutocutLibrary library;
     std::string error;
     if (!library.Load("", &error)) {
         std::fprintf(stderr, "autocutctl: %s\n", error.c_str());
-        return autocut::tools::kExitFailed;
+        return kExitFailed;
     }
 
     auto nameOf = [&request](const std::string& port) {
@@ -99,7 +104,7 @@ int main(int argc, char** argv) {
         return writer.Write(named);
     };
     std::string note;
-    const unsigned workers = autocut::tools::DescriptorLimit::Apply(request.workers, &note);
+    const unsigned workers = DescriptorLimit::Apply(request.workers, &note);
     if (!note.empty()) std::fprintf(stderr, "autocutctl: %s\n", note.c_str());
     FleetSummary summary = FleetRunner(workers).Run(request.ports, job, sink, stop);
     if (!writer.WriteSummary(summary)) summary.outputFailed = true;
@@ -108,7 +113,7 @@ int main(int argc, char** argv) {
         if (request.outputPath.empty()) {
             std::fputs("autocutctl: the output could not be written: no printer was begun after that\n", stderr);
         }
-        if (!Interruption::Signalled()) return autocut::tools::kExitFailed;
+        if (!Interruption::Signalled()) return kExitFailed;
     }
     return summary.ExitCode();
 }
