@@ -19,7 +19,7 @@
 #include "descriptor_limit.h"
 #include "fleet_runner.h"
 #include "interruption.h"
-#include "outcome_output.h"
+#include "report_output.h"
 #include "progress_bar.h"
 #include "trace_port.h"
 #include "version_text.h"

@@ -6,7 +6,7 @@
 #include "autocut/result_names.h"
 #include "configuration_diff.h"
 #include "configuration_document.h"
-#include "outcome_output.h"
+#include "report_output.h"
 
 namespace autocut::tools {
 

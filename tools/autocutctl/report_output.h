@@ -1,5 +1,5 @@
-#ifndef AUTOCUT_TOOLS_OUTCOME_OUTPUT_H
-#define AUTOCUT_TOOLS_OUTCOME_OUTPUT_H
+#ifndef AUTOCUT_TOOLS_REPORT_OUTPUT_H
+#define AUTOCUT_TOOLS_REPORT_OUTPUT_H
 
 #include <cstdio>
 #include <nlohmann/json.hpp>

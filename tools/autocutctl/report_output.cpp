@@ -1,4 +1,4 @@
-#include "outcome_output.h"
+#include "report_output.h"
 
 #include <utility>
 #include <vector>

@@ -1,6 +1,6 @@
 // autocutctl's output: what each kind of outcome says, in JSON and as text,
 // and where the writer puts it.
-#include "outcome_output.h"
+#include "report_output.h"
 
 #include <gtest/gtest.h>
 
