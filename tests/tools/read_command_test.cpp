@@ -1,26 +1,27 @@
-// autocutctl's output: what each kind of outcome says, in JSON and as text,
-// and where the writer puts it.
-#include "report_output.h"
+// What show, top and bottom say of each kind of report, in JSON and as text.
+#include "read_command.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
+
+#include "report_output.h"
 
 namespace {
 
+using autocut::tools::Configuration;
 using autocut::tools::Failure;
-using autocut::tools::Operation;
-using autocut::tools::Outcome;
 using autocut::tools::JsonLine;
-using autocut::tools::OutcomeJson;
-using autocut::tools::OutcomeText;
-using autocut::tools::OutcomeWriter;
-using autocut::tools::Verdict;
-using Kind = Operation::Kind;
+using autocut::tools::PrinterReport;
+using autocut::tools::ReadCommand;
+using Part = ReadCommand::Part;
 
-Outcome Failed(Failure failure, ResultCode result, const std::string& message, const std::string& detail = "") {
-    Outcome o;
+const ReadCommand kShow(Part::All);
+const ReadCommand kTop(Part::Top);
+const ReadCommand kBottom(Part::Bottom);
+
+PrinterReport Failed(Failure failure, ResultCode result, const std::string& message, const std::string& detail = "") {
+    PrinterReport o;
     o.port = "sim:p.json";
     o.failure = failure;
     o.result = result;
@@ -29,9 +30,9 @@ Outcome Failed(Failure failure, ResultCode result, const std::string& message, c
     return o;
 }
 
-TEST(OutcomeOutput, NamesEveryKindOfFailure) {
+TEST(ReadOutput, NamesEveryKindOfFailure) {
     const struct {
-        Outcome outcome;
+        PrinterReport report;
         const char* result;
         const char* message;
         const char* text;
@@ -51,59 +52,71 @@ TEST(OutcomeOutput, NamesEveryKindOfFailure) {
          "(ERR_PORT_60, -60)"},
     };
     for (const auto& c : cases) {
-        const nlohmann::ordered_json j = OutcomeJson(c.outcome, Kind::Show);
+        const nlohmann::ordered_json j = kShow.ReportJson(c.report);
         EXPECT_EQ(j["schema"], 1);
         EXPECT_EQ(j["port"], "sim:p.json");
         EXPECT_EQ(j["result"], c.result);
         EXPECT_EQ(j["message"], c.message);
-        EXPECT_EQ(j.contains("code"), c.outcome.failure == Failure::None) << c.result;
-        EXPECT_EQ(j.contains("detail"), !c.outcome.detail.empty()) << c.result;
-        EXPECT_EQ(OutcomeText(c.outcome, Kind::Show, true), c.text);
+        EXPECT_EQ(j.contains("code"), c.report.failure == Failure::None) << c.result;
+        EXPECT_EQ(j.contains("detail"), !c.report.detail.empty()) << c.result;
+        EXPECT_EQ(kShow.ReportText(c.report, true), c.text);
     }
 }
 
 // A printer in a known state: setting 100 at 258, a centred top logo "AB"
 // over 3 lines, a bottom logo outside printable ASCII, item 41 on.
-Outcome KnownRead(const std::string& name = "") {
-    Outcome o;
+PrinterReport KnownRead(const std::string& name = "") {
+    PrinterReport o;
     o.port = "tcp://p:9100";
     o.name = name;
     o.result = RESULT_OK;
-    o.value = 258;
-    o.setting.top = LogoSettingValue{'A', 'B', {}, 1, 3, {}};
-    o.setting.bottom = LogoSettingValue{0x01, 0xFF, {}, 2, 0, {}};
-    o.setting.extended41 = 1;
-    o.logo = o.setting.top;
+    Configuration read;
+    read.cutSetting = 258;
+    read.logos.top = LogoSettingValue{'A', 'B', {}, 1, 3, {}};
+    read.logos.bottom = LogoSettingValue{0x01, 0xFF, {}, 2, 0, {}};
+    read.logos.extended41 = 1;
+    o.found = read;
     return o;
 }
 
-TEST(OutcomeOutput, ShowsAReadInWords) {
+// The same as top or bottom found it: only that logo read.
+PrinterReport KnownLogo(const ReadCommand& command) {
+    PrinterReport o = KnownRead();
+    Configuration read;
+    if (&command == &kTop) read.logos.top = LogoSettingValue{'A', 'B', {}, 1, 3, {}};
+    o.found = read;
+    return o;
+}
+
+TEST(ReadOutput, ShowsAReadInWords) {
     const struct {
-        Kind kind;
+        const ReadCommand& command;
         bool oneLine;
         std::string name;
         const char* text;
     } cases[] = {
-        {Kind::Show, false, "",
+        {kShow, false, "",
          "tcp://p:9100: OK\n"
          "  cut setting     258 (customized setting 100)\n"
          "  top logo        \"AB\" (41,42), centre (1), 3 lines\n"
          "  bottom logo     01,FF, right (2)\n"
          "  extended items  30 off, 40 off, 41 on, 42 off, 43 off"},
-        {Kind::Show, true, "kitchen",
+        {kShow, true, "kitchen",
          "kitchen (tcp://p:9100): OK; cut setting 258 (customized setting 100); top logo \"AB\" (41,42), centre (1), "
          "3 lines; bottom logo 01,FF, right (2); extended items 30 off, 40 off, 41 on, 42 off, 43 off"},
-        {Kind::Top, false, "", "tcp://p:9100: OK\n  top logo        \"AB\" (41,42), centre (1), 3 lines"},
+        {kTop, false, "", "tcp://p:9100: OK\n  top logo        \"AB\" (41,42), centre (1), 3 lines"},
     };
-    for (const auto& c : cases) EXPECT_EQ(OutcomeText(KnownRead(c.name), c.kind, c.oneLine), c.text);
+    for (const auto& c : cases) {
+        PrinterReport report = &c.command == &kShow ? KnownRead(c.name) : KnownLogo(c.command);
+        report.name = c.name;
+        EXPECT_EQ(c.command.ReportText(report, c.oneLine), c.text);
+    }
 
-    Outcome none = KnownRead();
-    none.logo = LogoSettingValue{};
-    EXPECT_EQ(OutcomeText(none, Kind::Bottom, true), "tcp://p:9100: OK; bottom logo none");
+    EXPECT_EQ(kBottom.ReportText(KnownLogo(kBottom), true), "tcp://p:9100: OK; bottom logo none");
 }
 
-TEST(OutcomeOutput, JsonKeepsItsKeysInOrder) {
-    EXPECT_EQ(JsonLine(OutcomeJson(KnownRead("kitchen"), Kind::Show)),
+TEST(ReadOutput, JsonKeepsItsKeysInOrder) {
+    EXPECT_EQ(JsonLine(kShow.ReportJson(KnownRead("kitchen"))),
               "{\"schema\":1,\"port\":\"tcp://p:9100\",\"name\":\"kitchen\",\"result\":\"RESULT_OK\",\"code\":1,"
               "\"value\":258,"
               "\"top\":{\"keyCode1\":65,\"keyCode2\":66,\"alignment\":1,\"lineCount\":3},"
@@ -114,7 +127,7 @@ TEST(OutcomeOutput, JsonKeepsItsKeysInOrder) {
               "\"bottom\":{\"keyCode1\":1,\"keyCode2\":255,\"alignment\":2},"
               "\"extended30\":false,\"extended40\":false,\"extended41\":true,\"extended42\":false,"
               "\"extended43\":false}}");
-    EXPECT_EQ(JsonLine(OutcomeJson(KnownRead(), Kind::Top)),
+    EXPECT_EQ(JsonLine(kTop.ReportJson(KnownLogo(kTop))),
               "{\"schema\":1,\"port\":\"tcp://p:9100\",\"result\":\"RESULT_OK\",\"code\":1,"
               "\"top\":{\"keyCode1\":65,\"keyCode2\":66,\"alignment\":1,\"lineCount\":3},"
               "\"configuration\":{\"schema\":1,\"top\":{\"keyCode1\":65,\"keyCode2\":66,\"alignment\":1,"
@@ -122,115 +135,15 @@ TEST(OutcomeOutput, JsonKeepsItsKeysInOrder) {
         << "the one logo as a partial document";
 }
 
-TEST(OutcomeOutput, JsonOfBytesThatAreNotUtf8) {
-    Outcome o = Failed(Failure::PortUnavailable, ERR_UNKNOWN, "cannot open printer-\xff: No such file");
+TEST(ReadOutput, JsonOfBytesThatAreNotUtf8) {
+    PrinterReport o = Failed(Failure::PortUnavailable, ERR_UNKNOWN, "cannot open printer-\xff: No such file");
     o.port = "usb:printer-\xff";
     o.name = "\xc3";
-    const std::string line = JsonLine(OutcomeJson(o, Kind::Show));
+    const std::string line = JsonLine(kShow.ReportJson(o));
     const nlohmann::json parsed = nlohmann::json::parse(line);
     EXPECT_EQ(parsed["port"], "usb:printer-\xEF\xBF\xBD") << "replaced, never thrown over: " << line;
     EXPECT_EQ(parsed["name"], "\xEF\xBF\xBD");
     EXPECT_EQ(parsed["message"], "cannot open printer-\xEF\xBF\xBD: No such file");
-}
-
-// What the writer put on each stream.
-struct Written {
-    std::string out, err;
-};
-
-std::string Contents(std::FILE* file) {
-    std::rewind(file);
-    std::string text;
-    for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
-    std::fclose(file);
-    return text;
-}
-
-Written Write(Kind kind, OutcomeWriter::Style style, const Outcome& outcome) {
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    Operation operation;
-    operation.kind = kind;
-    EXPECT_TRUE(OutcomeWriter(operation, style, out, err).Write(outcome));
-    return {Contents(out), Contents(err)};
-}
-
-TEST(OutcomeWriter, PutsEachOutcomeWhereItBelongs) {
-    Outcome ok;
-    ok.port = "tcp://p:9100";
-    ok.result = RESULT_OK;
-    ok.verdict = Verdict::Unchanged;
-    Outcome changed = ok;
-    changed.verdict = Verdict::Changed;
-    changed.ran = true;
-    changed.report.changed = {{"cutSetting", 0, 7}};
-    const Outcome failed = Failed(Failure::None, ERR_PRINTER, "");
-    Outcome namedChange = changed;
-    namedChange.name = "kitchen";
-    Outcome strange = ok;
-    strange.port = "tcp://\xff\xfe";  // a ports file need not be UTF-8
-    const struct {
-        const char* name;
-        Kind kind;
-        OutcomeWriter::Style style;
-        Outcome outcome;
-        const char* out;  // what stdout starts with; "" for nothing
-        const char* err;
-    } cases[] = {
-        {"a write", Kind::Apply, {false, false, false}, changed,
-         "tcp://p:9100: changed\n  cutSetting: 0 \u2192 7\n", ""},
-        {"a named write", Kind::Apply, {false, false, false}, namedChange, "kitchen (tcp://p:9100): changed\n", ""},
-        {"a quiet write", Kind::Apply, {false, true, false}, changed, "", ""},
-        {"a quiet read", Kind::Top, {false, true, false}, ok, "tcp://p:9100: OK\n  top logo", ""},
-        {"a quiet diff", Kind::Diff, {false, true, false}, ok, "tcp://p:9100: no differences\n", ""},
-        {"a lone failure", Kind::Show, {false, true, false}, failed, "",
-         "autocutctl: sim:p.json: failed: the printer refused, did not acknowledge setting mode, or kept stalling "
-         "(ERR_PRINTER, -50)\n"},
-        {"a lone failed write", Kind::Apply, {false, true, false}, failed, "",
-         "autocutctl: sim:p.json: failed: the printer refused"},
-        {"a failure among several", Kind::Show, {false, true, true}, failed, "sim:p.json: failed: ", ""},
-        {"a failed write among several", Kind::Apply, {false, true, true}, failed, "sim:p.json: failed: ", ""},
-        {"JSON", Kind::Show, {true, true, false}, failed,
-         "{\"schema\":1,\"port\":\"sim:p.json\",\"result\":\"ERR_PRINTER\",\"code\":-50,", ""},
-        {"JSON of a write", Kind::Apply, {true, true, false}, failed,
-         "{\"schema\":1,\"port\":\"sim:p.json\",\"outcome\":\"failed\",\"result\":\"ERR_PRINTER\",\"code\":-50,", ""},
-        {"JSON of a named diff", Kind::Diff, {true, false, false}, namedChange,
-         "{\"schema\":1,\"port\":\"tcp://p:9100\",\"name\":\"kitchen\",\"result\":\"OK\"", ""},
-        {"JSON of bytes that are not UTF-8", Kind::Show, {true, false, false}, strange,
-         "{\"schema\":1,\"port\":\"tcp://\xEF\xBF\xBD\xEF\xBF\xBD\",", ""},
-        {"JSON of a get of bytes that are not UTF-8", Kind::Get, {true, false, false}, strange,
-         "{\"schema\":1,\"port\":\"tcp://\xef\xbf\xbd\xef\xbf\xbd\",\"result\":\"OK\"", ""},
-    };
-    for (const auto& c : cases) {
-        const Written w = Write(c.kind, c.style, c.outcome);
-        EXPECT_EQ(w.out.rfind(c.out, 0), 0u) << c.name << ": " << w.out;
-        EXPECT_EQ(w.out.empty(), std::string(c.out).empty()) << c.name << ": " << w.out;
-        EXPECT_EQ(w.err.rfind(c.err, 0), 0u) << c.name << ": " << w.err;
-        EXPECT_EQ(w.err.empty(), std::string(c.err).empty()) << c.name << ": " << w.err;
-    }
-}
-
-TEST(OutcomeWriter, TellsWhenTheOutputIsGone) {
-    // A stream that takes no writes, as a closed pipe or a full disk.
-    const std::string path = ::testing::TempDir() + "autocut-writer-gone.txt";
-    std::fclose(std::fopen(path.c_str(), "w"));
-    std::FILE* gone = std::fopen(path.c_str(), "r");
-    ASSERT_NE(gone, nullptr);
-    Outcome ok;
-    ok.port = "tcp://p:9100";
-    ok.result = RESULT_OK;
-    ok.verdict = Verdict::Unchanged;
-    for (const Kind kind : {Kind::Show, Kind::Get, Kind::Diff, Kind::Apply}) {
-        Operation operation;
-        operation.kind = kind;
-        for (const bool json : {false, true}) {
-            const OutcomeWriter writer(operation, {json, false, false, ""}, gone, gone);
-            EXPECT_FALSE(writer.Write(ok)) << static_cast<int>(kind) << " " << json;
-            if (kind == Kind::Apply) EXPECT_FALSE(writer.WriteSummary({})) << json;
-        }
-    }
-    std::fclose(gone);
-    std::remove(path.c_str());
 }
 
 }  // namespace

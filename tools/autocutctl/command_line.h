@@ -2,11 +2,12 @@
 #define AUTOCUT_TOOLS_COMMAND_LINE_H
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "parsed_command_line.h"
-#include "printer_job.h"
+#include "subcommand.h"
 
 namespace autocut::tools {
 
@@ -16,7 +17,7 @@ inline constexpr unsigned kDefaultJobs = 64;
 // What the command line asks for, checked: every address is one the ports
 // know, and no printer is named twice.
 struct Request {
-    Operation operation;
+    std::shared_ptr<const Subcommand> subcommand;  // the one given, its arguments read and checked
     std::vector<std::string> ports;  // as given: --port ones (or AUTOCUT_PORT) first, then the ports file's
     std::map<std::string, std::string> names;  // the ports file's name of a printer, by its address
     bool json = false;
@@ -24,7 +25,6 @@ struct Request {
     bool trace = false;  // each command and reply on stderr
     int timeoutMs = 3000;
     unsigned workers = 1;  // printers worked on at once
-    std::string outputPath;  // get -o: the one printer's document goes to this file
 };
 
 // What the command line comes to: a request, the versions asked for, or an

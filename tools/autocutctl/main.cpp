@@ -19,24 +19,27 @@
 #include "descriptor_limit.h"
 #include "fleet_runner.h"
 #include "interruption.h"
-#include "report_output.h"
+#include "printer_job.h"
 #include "progress_bar.h"
+#include "report_output.h"
+#include "subcommand.h"
 #include "trace_port.h"
 #include "version_text.h"
 
-using autocut::tools::AutocutLibrary;
-using autocut::tools::CommandLine;
-using autocut::tools::FleetRunner;
-using autocut::tools::FleetSummary;
 using autocut::command_line::DescriptorLimit;
 using autocut::command_line::Interruption;
 using autocut::command_line::kExitFailed;
 using autocut::command_line::kExitSucceeded;
-using autocut::tools::Outcome;
-using autocut::tools::OutcomeWriter;
+using autocut::tools::AutocutLibrary;
+using autocut::tools::CommandLine;
+using autocut::tools::FleetRunner;
+using autocut::tools::FleetSummary;
 using autocut::tools::PrinterJob;
+using autocut::tools::PrinterReport;
 using autocut::tools::ProgressBar;
+using autocut::tools::ReportWriter;
 using autocut::tools::Request;
+using autocut::tools::Subcommand;
 using autocut::tools::TracePort;
 
 int main(int argc, char** argv) {
@@ -54,6 +57,7 @@ int main(int argc, char** argv) {
         return commandLine.exitCode;
     }
     const Request& request = *commandLine.request;
+    const Subcommand& subcommand = *request.subcommand;
     // Not before: until a printer is reached, a signal may end the process as it always does
     // (a document read from a terminal, say).
     Interruption::Install({"\nautocutctl: interrupted: finishing the write under way, starting no other (interrupt "
@@ -81,8 +85,7 @@ int main(int argc, char** argv) {
     const bool several = request.ports.size() > 1;
     // The trace and the bar would share stderr.
     const bool showBar = !request.quiet && !request.trace && !several && isatty(fileno(stderr));
-    const OutcomeWriter writer(request.operation, {request.json, request.quiet, several, request.outputPath}, stdout,
-                               stderr);
+    const ReportWriter writer(subcommand, {request.json, request.quiet, several}, stdout, stderr);
     std::atomic<bool>& stop = Interruption::StopFlag();
     auto job = [&](const std::string& port) {
         std::optional<ProgressBar> bar;
@@ -96,11 +99,11 @@ int main(int argc, char** argv) {
                 return std::make_unique<TracePort>(std::move(inner), label, traceLine);
             };
         }
-        return PrinterJob(library, port, request.timeoutMs, wrap).Run(request.operation, progress, stop);
+        return PrinterJob(library, port, request.timeoutMs, wrap).Run(subcommand, progress, stop);
     };
-    auto sink = [&](const Outcome& outcome) {
-        Outcome named = outcome;
-        named.name = nameOf(outcome.port);
+    auto sink = [&](const PrinterReport& report) {
+        PrinterReport named = report;
+        named.name = nameOf(report.port);
         return writer.Write(named);
     };
     std::string note;
@@ -109,8 +112,8 @@ int main(int argc, char** argv) {
     FleetSummary summary = FleetRunner(workers).Run(request.ports, job, sink, stop);
     if (!writer.WriteSummary(summary)) summary.outputFailed = true;
     if (summary.outputFailed) {
-        // get -o has said why its file was not written.
-        if (request.outputPath.empty()) {
+        // Where the text goes to a file (get -o), its writer has said why it was not written.
+        if (subcommand.TextToOutput()) {
             std::fputs("autocutctl: the output could not be written: no printer was begun after that\n", stderr);
         }
         if (!Interruption::Signalled()) return kExitFailed;
