@@ -17,6 +17,7 @@ namespace {
 using autocut::tools::ApplyCommand;
 using autocut::tools::ApplyFindings;
 using autocut::tools::DiffCommand;
+using autocut::tools::FleetSummary;
 using autocut::tools::GetCommand;
 using autocut::tools::PrinterReport;
 using autocut::tools::PrinterStatus;
@@ -30,6 +31,7 @@ const ReadCommand kTop(ReadCommand::Part::Top);
 const GetCommand kGet;
 const DiffCommand kDiff;
 const ApplyCommand kApply;
+const ApplyCommand kDryRun({}, true);
 
 // What the writer put on each stream.
 struct Written {
@@ -108,6 +110,33 @@ TEST(ReportWriter, PutsEachReportWhereItBelongs) {
         EXPECT_EQ(w.out.empty(), std::string(c.out).empty()) << c.name << ": " << w.out;
         EXPECT_EQ(w.err.rfind(c.err, 0), 0u) << c.name << ": " << w.err;
         EXPECT_EQ(w.err.empty(), std::string(c.err).empty()) << c.name << ": " << w.err;
+    }
+}
+
+TEST(ReportWriter, EndsWithASummaryWhereTheSubcommandHasOne) {
+    FleetSummary fleet;
+    fleet.printers = 2;
+    fleet.unchanged = 1;
+    fleet.differs = 1;
+    const struct {
+        const char* name;
+        const Subcommand& subcommand;
+        bool several;
+        const char* out;  // "" for no summary
+    } cases[] = {
+        {"show", kShow, false, ""},
+        {"show on several", kShow, true, ""},
+        {"get", kGet, false, ""},
+        {"get on several", kGet, true, "2 printers: 1 read, 0 failed\n"},
+        {"diff", kDiff, false, ""},
+        {"diff on several", kDiff, true, "2 printers: 1 same, 1 differ, 0 failed\n"},
+        {"apply", kApply, false, "2 printers: 1 unchanged, 0 changed, 0 failed\n"},
+        {"apply --dry-run on several", kDryRun, true, "2 printers: 1 unchanged, 1 planned, 0 failed\n"},
+    };
+    for (const auto& c : cases) {
+        std::FILE* out = std::tmpfile();
+        EXPECT_TRUE(ReportWriter(c.subcommand, {false, false, c.several}, out, out).WriteSummary(fleet)) << c.name;
+        EXPECT_EQ(Contents(out), c.out) << c.name;
     }
 }
 
