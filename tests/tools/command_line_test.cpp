@@ -8,13 +8,15 @@
 #include <cstdio>
 #include <fstream>
 
+#include "apply_command.h"
+#include "diff_command.h"
 #include "sim_scheme.h"
 
 namespace {
 
+using autocut::tools::ApplyCommand;
 using autocut::tools::CommandLine;
-using autocut::tools::Operation;
-using Kind = Operation::Kind;
+using autocut::tools::DiffCommand;
 
 CommandLine Parse(std::vector<const char*> args, const char* defaultPort = nullptr) {
     autocut::sim::RegisterSimScheme();
@@ -30,47 +32,50 @@ std::string Joined(const std::vector<const char*>& args) {
 
 const char* const kPort = "tcp://192.0.2.1";
 
-TEST(CommandLine, TurnsArgumentsIntoTheOperation) {
+TEST(CommandLine, TurnsArgumentsIntoTheSubcommand) {
     // The write subcommands are applies of the fields they name, and nothing else.
     const struct {
         std::vector<const char*> args;
-        Kind kind;
-        const char* document;  // the desired state, as ToJson prints it
+        const char* subcommand;
+        const char* document;  // the desired state of an apply, as ToJson prints it; null: not an apply
         bool dryRun;
     } cases[] = {
-        {{"--port", kPort, "show"}, Kind::Show, R"({"schema":1})", false},
-        {{"top", "--port", kPort}, Kind::Top, R"({"schema":1})", false},
-        {{"--port", kPort, "get"}, Kind::Get, R"({"schema":1})", false},
-        {{"--port", kPort, "set-cut", "0x102"}, Kind::Apply, R"({"schema":1,"cutSetting":258})", false},
-        {{"--port", kPort, "set-cut", "010", "--dry-run"}, Kind::Apply, R"({"schema":1,"cutSetting":10})", true},
-        {{"--port", kPort, "set-cut", "08"}, Kind::Apply, R"({"schema":1,"cutSetting":8})", false},
-        {{"--port", kPort, "disable"}, Kind::Apply, R"({"schema":1,"cutSetting":0})", false},
-        {{"--port", kPort, "clear-logo", "bottom"}, Kind::Apply, R"({"schema":1,"bottom":null})", false},
-        {{"--port", kPort, "clear-logo", "both"}, Kind::Apply, R"({"schema":1,"top":null,"bottom":null})", false},
+        {{"--port", kPort, "show"}, "show", nullptr, false},
+        {{"top", "--port", kPort}, "top", nullptr, false},
+        {{"--port", kPort, "get"}, "get", nullptr, false},
+        {{"--port", kPort, "set-cut", "0x102"}, "set-cut", R"({"schema":1,"cutSetting":258})", false},
+        {{"--port", kPort, "set-cut", "010", "--dry-run"}, "set-cut", R"({"schema":1,"cutSetting":10})", true},
+        {{"--port", kPort, "set-cut", "08"}, "set-cut", R"({"schema":1,"cutSetting":8})", false},
+        {{"--port", kPort, "disable"}, "disable", R"({"schema":1,"cutSetting":0})", false},
+        {{"--port", kPort, "clear-logo", "bottom"}, "clear-logo", R"({"schema":1,"bottom":null})", false},
+        {{"--port", kPort, "clear-logo", "both"}, "clear-logo", R"({"schema":1,"top":null,"bottom":null})", false},
         {{"--port", kPort, "set-logo", "--top", "AB", "--top-align", "right", "--top-lines", "9", "--bottom", "41,0x42",
           "--bottom-align", "1", "--ext40", "on", "--ext43", "off"},
-         Kind::Apply,
+         "set-logo",
          R"({"schema":1,"top":{"keyCode1":65,"keyCode2":66,"alignment":2,"lineCount":9},)"
          R"("bottom":{"keyCode1":65,"keyCode2":66,"alignment":1},"extended40":true,"extended43":false})",
          false},
         {{"--port", kPort, "set-logo", "--top", "20", "--top-align", "centre", "--top-lines", "010"},
-         Kind::Apply,
+         "set-logo",
          R"({"schema":1,"top":{"keyCode1":50,"keyCode2":48,"alignment":1,"lineCount":10}})",
          false},
-        {{"--port", kPort, "set-logo", "--top-align", "2"}, Kind::Apply, R"({"schema":1,"top":{"alignment":2}})", false},
-        {{"--port", kPort, "set-logo", "--top", "CD"}, Kind::Apply, R"({"schema":1,"top":{"keyCode1":67,"keyCode2":68}})",
+        {{"--port", kPort, "set-logo", "--top-align", "2"}, "set-logo", R"({"schema":1,"top":{"alignment":2}})", false},
+        {{"--port", kPort, "set-logo", "--top", "CD"}, "set-logo", R"({"schema":1,"top":{"keyCode1":67,"keyCode2":68}})",
          false},
-        {{"--port", kPort, "set-logo", "--top", "none", "--bottom", "none"}, Kind::Apply,
+        {{"--port", kPort, "set-logo", "--top", "none", "--bottom", "none"}, "set-logo",
          R"({"schema":1,"top":null,"bottom":null})", false},
-        {{"--port", kPort, "set-logo", "--ext41", "on"}, Kind::Apply, R"({"schema":1,"extended41":true})", false},
+        {{"--port", kPort, "set-logo", "--ext41", "on"}, "set-logo", R"({"schema":1,"extended41":true})", false},
     };
     for (const auto& c : cases) {
         const CommandLine parsed = Parse(c.args);
-        ASSERT_TRUE(parsed.request) << c.document << ": " << parsed.errors;
-        const Operation& o = parsed.request->operation;
-        EXPECT_EQ(o.kind, c.kind) << c.document;
-        EXPECT_EQ(o.document.ToJson().dump(), c.document);
-        EXPECT_EQ(o.dryRun, c.dryRun) << c.document;
+        ASSERT_TRUE(parsed.request) << Joined(c.args) << ": " << parsed.errors;
+        EXPECT_EQ(parsed.request->subcommand->Name(), c.subcommand) << Joined(c.args);
+        const auto* apply = dynamic_cast<const ApplyCommand*>(parsed.request->subcommand.get());
+        ASSERT_EQ(apply != nullptr, c.document != nullptr) << Joined(c.args);
+        if (apply == nullptr) continue;
+        EXPECT_EQ(apply->Desired().ToJson().dump(), c.document);
+        EXPECT_EQ(apply->DryRun(), c.dryRun) << c.document;
+        EXPECT_EQ(apply->Writes(), !c.dryRun) << c.document;
     }
 }
 
@@ -90,15 +95,20 @@ TEST(CommandLine, ReadsTheDocumentBeforeAnythingIsSent) {
     for (const char* command : {"diff", "apply"}) {
         const CommandLine parsed = Parse({"--port", kPort, command, partial.path.c_str()});
         ASSERT_TRUE(parsed.request) << parsed.errors;
-        EXPECT_EQ(parsed.request->operation.kind, std::string(command) == "diff" ? Kind::Diff : Kind::Apply);
-        EXPECT_EQ(parsed.request->operation.document.ToJson().dump(), R"({"schema":1,"top":{"alignment":1}})");
+        EXPECT_EQ(parsed.request->subcommand->Name(), command);
+        const auto* diff = dynamic_cast<const DiffCommand*>(parsed.request->subcommand.get());
+        const auto* apply = dynamic_cast<const ApplyCommand*>(parsed.request->subcommand.get());
+        ASSERT_TRUE(diff != nullptr || apply != nullptr) << command;
+        EXPECT_EQ((diff != nullptr ? diff->Desired() : apply->Desired()).ToJson().dump(),
+                  R"({"schema":1,"top":{"alignment":1}})");
     }
     const DocumentFile shown(R"({"port": "tcp://p", "result": "RESULT_OK", "configuration": {"schema": 1,
                                "cutSetting": 5}})");
     const CommandLine parsed = Parse({"--port", kPort, "apply", "--dry-run", shown.path.c_str()});
     ASSERT_TRUE(parsed.request) << parsed.errors;
-    EXPECT_TRUE(parsed.request->operation.dryRun);
-    EXPECT_EQ(parsed.request->operation.document.ToJson().dump(), R"({"schema":1,"cutSetting":5})")
+    const auto& apply = dynamic_cast<const ApplyCommand&>(*parsed.request->subcommand);
+    EXPECT_TRUE(apply.DryRun());
+    EXPECT_EQ(apply.Desired().ToJson().dump(), R"({"schema":1,"cutSetting":5})")
         << "a line of show --json or get --json applies as it stands";
 
     const struct {
@@ -115,7 +125,7 @@ TEST(CommandLine, ReadsTheDocumentBeforeAnythingIsSent) {
         const DocumentFile bad(c.text);
         const CommandLine parsed = Parse({"--port", kPort, "apply", bad.path.c_str()});
         EXPECT_FALSE(parsed.request) << c.reason;
-        EXPECT_EQ(parsed.exitCode, autocut::tools::kExitBadArguments) << c.reason;
+        EXPECT_EQ(parsed.exitCode, autocut::command_line::kExitBadArguments) << c.reason;
         EXPECT_NE(parsed.errors.find(bad.path + ": "), std::string::npos) << "the file is named: " << parsed.errors;
         EXPECT_NE(parsed.errors.find(c.reason), std::string::npos) << parsed.errors;
     }
@@ -262,7 +272,7 @@ TEST(CommandLine, RefusesWithOneLineThatNamesTheWord) {
     for (const auto& c : cases) {
         const CommandLine parsed = Parse(c.args);
         EXPECT_FALSE(parsed.request) << Joined(c.args);
-        EXPECT_EQ(parsed.exitCode, autocut::tools::kExitBadArguments) << Joined(c.args);
+        EXPECT_EQ(parsed.exitCode, autocut::command_line::kExitBadArguments) << Joined(c.args);
         const std::string tail = " (see " + std::string(c.help) + ")\n";
         EXPECT_EQ(parsed.errors.rfind("autocutctl: ", 0), 0u) << parsed.errors;
         EXPECT_TRUE(parsed.errors.size() > tail.size() &&
@@ -333,13 +343,13 @@ TEST(CommandLine, PortsFileGivesNamesAndRefusesASecondDrive) {
 TEST(CommandLine, HelpOnlyWhenAskedAndVersionApart) {
     const CommandLine help = Parse({"--help"});
     EXPECT_FALSE(help.request);
-    EXPECT_EQ(help.exitCode, autocut::tools::kExitSucceeded);
+    EXPECT_EQ(help.exitCode, autocut::command_line::kExitSucceeded);
     for (const char* part : {"Usage: autocutctl ", "tcp://HOST[:PORT]", "Exit codes:", "AUTOCUT_PORT", "AUTOCUT_LIBRARY",
                              "each reply", "customized", "setting 100"}) {
         EXPECT_NE(help.output.find(part), std::string::npos) << part << " in\n" << help.output;
     }
     const CommandLine sub = Parse({"set-logo", "--help"});
-    EXPECT_EQ(sub.exitCode, autocut::tools::kExitSucceeded);
+    EXPECT_EQ(sub.exitCode, autocut::command_line::kExitSucceeded);
     for (const char* part : {"Usage: autocutctl set-logo", "--top-align", "Global options", "--port", "--json", "--timeout"}) {
         EXPECT_NE(sub.output.find(part), std::string::npos) << part << " in\n" << sub.output;
     }

@@ -6,7 +6,7 @@
 
 namespace {
 
-using autocut::tools::DescriptorLimit;
+using autocut::command_line::DescriptorLimit;
 
 constexpr uint64_t kUnlimited = DescriptorLimit::kUnlimited;
 

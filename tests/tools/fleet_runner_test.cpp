@@ -19,8 +19,8 @@ namespace {
 using autocut::tools::Failure;
 using autocut::tools::FleetRunner;
 using autocut::tools::FleetSummary;
-using autocut::tools::Outcome;
-using autocut::tools::Verdict;
+using autocut::tools::PrinterReport;
+using autocut::tools::PrinterStatus;
 
 struct FleetCase {
     const char* name;
@@ -74,14 +74,14 @@ TEST(FleetRunner, EveryPrinterGetsOneOutcome) {
             guard.unlock();
             if (c.throwing.count(i)) throw std::runtime_error("job " + std::to_string(i) + " broke");
             if (c.throwingOdd.count(i)) throw 42;
-            Outcome outcome;
+            PrinterReport outcome;
             outcome.port = port;
             outcome.result = RESULT_OK;
-            outcome.verdict = Verdict::Unchanged;
+            outcome.status = PrinterStatus::Unchanged;
             return outcome;
         };
-        std::map<std::string, std::vector<Outcome>> seen;
-        auto sink = [&](const Outcome& outcome) {
+        std::map<std::string, std::vector<PrinterReport>> seen;
+        auto sink = [&](const PrinterReport& outcome) {
             seen[outcome.port].push_back(outcome);  // one at a time: the runner serialises the sink
             if (c.sinkThrows) throw std::runtime_error("no room");
             return true;
@@ -97,9 +97,9 @@ TEST(FleetRunner, EveryPrinterGetsOneOutcome) {
         EXPECT_EQ(stop.load(), c.sinkThrows) << "an outcome not shown stops new work";
         ASSERT_EQ(seen.size(), c.printers);
         for (size_t i = 0; i < c.printers; ++i) {
-            const std::vector<Outcome>& outcomes = seen[ports[i]];
+            const std::vector<PrinterReport>& outcomes = seen[ports[i]];
             ASSERT_EQ(outcomes.size(), 1u) << ports[i];
-            const Outcome& o = outcomes[0];
+            const PrinterReport& o = outcomes[0];
             if (c.sinkThrows && i > 0) {
                 EXPECT_EQ(o.failure, Failure::NotStarted) << "no printer starts once an outcome was not shown";
             } else if (c.throwing.count(i)) {
@@ -138,15 +138,15 @@ TEST(FleetRunner, ShowsOutcomesInTheOrderOfThePorts) {
         turn.wait(guard, [&] { return endOrder[ended] == i; });
         ++ended;
         turn.notify_all();
-        Outcome outcome;
+        PrinterReport outcome;
         outcome.port = port;
-        outcome.verdict = i == 4 ? Verdict::Failed : Verdict::Changed;
+        outcome.status = i == 4 ? PrinterStatus::Failed : PrinterStatus::Changed;
         return outcome;
     };
     std::vector<std::string> shown;
     std::atomic<bool> stop{false};
     const FleetSummary summary =
-        FleetRunner(kPrinters).Run(ports, job, [&](const Outcome& o) { shown.push_back(o.port); return true; }, stop);
+        FleetRunner(kPrinters).Run(ports, job, [&](const PrinterReport& o) { shown.push_back(o.port); return true; }, stop);
     EXPECT_EQ(shown, ports);
     EXPECT_EQ(summary.changed, 4u);
     EXPECT_EQ(summary.failed, 1u);
@@ -168,19 +168,19 @@ TEST(FleetRunner, StartsNoPrinterOnceStopped) {
             const size_t i = std::stoul(port.substr(13));
             ran.push_back(i);
             if (i == c.stopAt) stop = true;
-            Outcome outcome;
+            PrinterReport outcome;
             outcome.port = port;
-            outcome.verdict = Verdict::Changed;
+            outcome.status = PrinterStatus::Changed;
             return outcome;
         };
-        std::vector<Outcome> shown;
+        std::vector<PrinterReport> shown;
         const FleetSummary summary =
-            FleetRunner(1).Run(ports, job, [&](const Outcome& o) { shown.push_back(o); return true; }, stop);
+            FleetRunner(1).Run(ports, job, [&](const PrinterReport& o) { shown.push_back(o); return true; }, stop);
         EXPECT_EQ(ran.size(), c.stopAt + 1) << "the running job ends, no other starts";
         ASSERT_EQ(shown.size(), ports.size()) << "every printer still gets an outcome";
         for (size_t i = c.stopAt + 1; i < ports.size(); ++i) {
             EXPECT_EQ(shown[i].failure, Failure::NotStarted);
-            EXPECT_EQ(shown[i].verdict, Verdict::Interrupted);
+            EXPECT_EQ(shown[i].status, PrinterStatus::Interrupted);
         }
         EXPECT_EQ(summary.changed, c.stopAt + 1);
         EXPECT_EQ(summary.interrupted, ports.size() - c.stopAt - 1);
@@ -190,22 +190,22 @@ TEST(FleetRunner, StartsNoPrinterOnceStopped) {
 
 TEST(FleetSummary, ExitCodeTellsTheWorstOutcome) {
     const struct {
-        std::vector<Verdict> verdicts;
+        std::vector<PrinterStatus> statuses;
         bool outputFailed;
         int exitCode;
     } cases[] = {
-        {{Verdict::Unchanged, Verdict::Changed}, false, 0},
-        {{Verdict::Unchanged, Verdict::Differs}, false, 3},
-        {{Verdict::Differs, Verdict::Failed}, false, 1},
-        {{Verdict::Failed, Verdict::Interrupted}, false, 4},
-        {{Verdict::Unchanged}, true, 1},
-        {{Verdict::Differs}, true, 1},
+        {{PrinterStatus::Unchanged, PrinterStatus::Changed}, false, 0},
+        {{PrinterStatus::Unchanged, PrinterStatus::Differs}, false, 3},
+        {{PrinterStatus::Differs, PrinterStatus::Failed}, false, 1},
+        {{PrinterStatus::Failed, PrinterStatus::Interrupted}, false, 4},
+        {{PrinterStatus::Unchanged}, true, 1},
+        {{PrinterStatus::Differs}, true, 1},
     };
     for (const auto& c : cases) {
         FleetSummary summary;
-        for (Verdict v : c.verdicts) summary.Count(v);
+        for (PrinterStatus v : c.statuses) summary.Count(v);
         summary.outputFailed = c.outputFailed;
-        EXPECT_EQ(summary.ExitCode(), c.exitCode) << c.verdicts.size() << " " << c.outputFailed;
+        EXPECT_EQ(summary.ExitCode(), c.exitCode) << c.statuses.size() << " " << c.outputFailed;
     }
 }
 
@@ -221,13 +221,13 @@ TEST(FleetRunner, StartsNoThreadOnceEveryPrinterIsTaken) {
     std::vector<std::string> ports(5, "sim");
     size_t outcomes = 0;
     auto job = [](const std::string& port) {
-        Outcome outcome;
+        PrinterReport outcome;
         outcome.port = port;
-        outcome.verdict = Verdict::Unchanged;
+        outcome.status = PrinterStatus::Unchanged;
         return outcome;
     };
     std::atomic<bool> stop{false};
-    const FleetSummary summary = runner.Run(ports, job, [&](const Outcome&) { ++outcomes; return true; }, stop);
+    const FleetSummary summary = runner.Run(ports, job, [&](const PrinterReport&) { ++outcomes; return true; }, stop);
     EXPECT_EQ(summary.ExitCode(), 0);
     EXPECT_EQ(outcomes, ports.size());
     EXPECT_EQ(startCalls, 1);

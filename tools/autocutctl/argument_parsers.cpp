@@ -6,6 +6,7 @@
 #include "config_fields.h"
 #include "near_miss.h"
 #include "number_parser.h"
+#include "usage_error.h"
 
 namespace autocut::tools {
 
@@ -16,14 +17,8 @@ bool Fail(std::string* error, const std::string& why) {
     return false;
 }
 
-// A word from the command line, quoted in a message.
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
-
-// " (did you mean 'centre'?)" for a near miss of one of `known`.
-std::string Suggestion(const std::string& text, const std::vector<std::string>& known) {
-    const std::string near = NearMiss(text, known);
-    return near.empty() ? "" : "; did you mean " + Quoted(near) + "?";
-}
+using command_line::DidYouMean;
+using command_line::Quoted;
 
 bool Graphic(uint8_t c) { return c > 0x20 && c < 0x7F; }
 
@@ -99,7 +94,7 @@ bool ParseAlignment(const std::string& what, const std::string& text, int32_t* o
         }
     }
     return Fail(error, what + ": " + Quoted(text) + " is not an alignment: give left, centre or right (or 0, 1, 2)" +
-                           Suggestion(text, names));
+                           DidYouMean(text, names));
 }
 
 std::string AlignmentName(int32_t alignment) {
@@ -115,7 +110,7 @@ bool ParseOnOff(const std::string& what, const std::string& text, int32_t* out, 
     } else if (text == "off" || text == "0") {
         *out = 0;
     } else {
-        return Fail(error, what + ": " + Quoted(text) + " is not on or off" + Suggestion(text, {"on", "off"}));
+        return Fail(error, what + ": " + Quoted(text) + " is not on or off" + DidYouMean(text, {"on", "off"}));
     }
     return true;
 }

@@ -2,22 +2,14 @@
 #define AUTOCUT_TOOLS_COMMAND_LINE_H
 
 #include <map>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "printer_job.h"
+#include "parsed_command_line.h"
+#include "subcommand.h"
 
 namespace autocut::tools {
-
-// autocutctl's exit codes, the same for every subcommand.
-enum ExitCode : int {
-    kExitSucceeded = 0,     // every printer read, or in the desired state
-    kExitFailed = 1,        // a printer failed or a write was not confirmed, or the library could not be loaded
-    kExitBadArguments = 2,  // bad arguments or a bad document: nothing was sent
-    kExitDiffers = 3,       // diff, apply --dry-run: a printer differs from the document, none failed
-    kExitInterrupted = 4,   // stopped by a signal before every printer reached the desired state
-};
 
 // Printers worked on at once unless --jobs says otherwise: all of them, up to this.
 inline constexpr unsigned kDefaultJobs = 64;
@@ -25,7 +17,7 @@ inline constexpr unsigned kDefaultJobs = 64;
 // What the command line asks for, checked: every address is one the ports
 // know, and no printer is named twice.
 struct Request {
-    Operation operation;
+    std::shared_ptr<const Subcommand> subcommand;  // the one given, its arguments read and checked
     std::vector<std::string> ports;  // as given: --port ones (or AUTOCUT_PORT) first, then the ports file's
     std::map<std::string, std::string> names;  // the ports file's name of a printer, by its address
     bool json = false;
@@ -33,18 +25,11 @@ struct Request {
     bool trace = false;  // each command and reply on stderr
     int timeoutMs = 3000;
     unsigned workers = 1;  // printers worked on at once
-    std::string outputPath;  // get -o: the one printer's document goes to this file
 };
 
 // What the command line comes to: a request, the versions asked for, or an
 // exit with text to print.
-struct CommandLine {
-    std::optional<Request> request;
-    bool version = false;           // --version: the tool's and the library's
-    int exitCode = kExitSucceeded;  // without a request
-    std::string output;             // without a request: for stdout (the help)
-    std::string errors;             // without a request: for stderr (one line that names the word at fault)
-};
+using CommandLine = command_line::ParsedCommandLine<Request>;
 
 // Parses and checks the arguments; sends nothing, opens no port (a ports
 // file is read). `defaultPort` is AUTOCUT_PORT's value, null when it is not

@@ -5,13 +5,12 @@
 #include <mutex>
 #include <optional>
 
-#include "command_line.h"
 
 namespace autocut::tools {
 
 namespace {
 
-Outcome RunJob(const FleetRunner::Job& job, const std::string& port) {
+PrinterReport RunJob(const FleetRunner::Job& job, const std::string& port) {
     std::string what;
     try {
         return job(port);
@@ -20,58 +19,31 @@ Outcome RunJob(const FleetRunner::Job& job, const std::string& port) {
     } catch (...) {
         what = "an exception of unknown type";
     }
-    Outcome outcome;
-    outcome.port = port;
-    outcome.failure = Failure::Internal;
-    outcome.message = "stopped by an internal error: " + what;
-    return outcome;
+    PrinterReport report;
+    report.port = port;
+    report.failure = Failure::Internal;
+    report.message = "stopped by an internal error: " + what;
+    return report;
 }
 
-Outcome NotStarted(const std::string& port) {
-    Outcome outcome;
-    outcome.port = port;
-    outcome.verdict = Verdict::Interrupted;
-    outcome.failure = Failure::NotStarted;
-    outcome.message = "not started: the run was stopped first; nothing was sent";
-    return outcome;
+PrinterReport NotStarted(const std::string& port) {
+    PrinterReport report;
+    report.port = port;
+    report.status = PrinterStatus::Interrupted;
+    report.failure = Failure::NotStarted;
+    report.message = "not started: the run was stopped first; nothing was sent";
+    return report;
 }
 
-bool Show(const FleetRunner::Sink& sink, const Outcome& outcome) {
+bool Show(const FleetRunner::Sink& sink, const PrinterReport& report) {
     try {
-        return sink(outcome);
+        return sink(report);
     } catch (...) {
         return false;
     }
 }
 
 }  // namespace
-
-void FleetSummary::Count(Verdict verdict) {
-    switch (verdict) {
-        case Verdict::Unchanged:
-            ++unchanged;
-            break;
-        case Verdict::Changed:
-            ++changed;
-            break;
-        case Verdict::Differs:
-            ++differs;
-            break;
-        case Verdict::Failed:
-            ++failed;
-            break;
-        case Verdict::Interrupted:
-            ++interrupted;
-            break;
-    }
-}
-
-int FleetSummary::ExitCode() const {
-    if (interrupted > 0) return kExitInterrupted;
-    if (failed > 0 || outputFailed) return kExitFailed;
-    if (differs > 0) return kExitDiffers;
-    return kExitSucceeded;
-}
 
 FleetRunner::FleetRunner(unsigned threads, ThreadStarter start)
     : threads_(std::max(threads, 1u)), start_(std::move(start)) {}
@@ -80,16 +52,16 @@ FleetSummary FleetRunner::Run(const std::vector<std::string>& ports, const Job& 
                               std::atomic<bool>& stop) const {
     FleetSummary summary;
     summary.printers = ports.size();
-    std::vector<std::optional<Outcome>> finished(ports.size());
-    size_t shown = 0;  // outcomes handed to the sink, from the first port
+    std::vector<std::optional<PrinterReport>> finished(ports.size());
+    size_t shown = 0;  // reports handed to the sink, from the first port
     std::mutex lock;
     std::atomic<size_t> next{0};
 
-    auto finish = [&](size_t i, Outcome outcome) {
+    auto finish = [&](size_t i, PrinterReport report) {
         std::lock_guard<std::mutex> guard(lock);
-        finished[i] = std::move(outcome);
+        finished[i] = std::move(report);
         for (; shown < finished.size() && finished[shown]; ++shown) {
-            summary.Count(finished[shown]->verdict);
+            summary.Count(finished[shown]->status);
             if (!Show(sink, *finished[shown])) {
                 summary.outputFailed = true;
                 stop = true;
@@ -104,7 +76,7 @@ FleetSummary FleetRunner::Run(const std::vector<std::string>& ports, const Job& 
             try {
                 finish(i, stop ? NotStarted(ports[i]) : RunJob(job, ports[i]));
             } catch (...) {
-                // The outcome could not even be kept: never report success then.
+                // The report could not even be kept: never report success then.
                 std::lock_guard<std::mutex> guard(lock);
                 summary.outputFailed = true;
                 stop = true;

@@ -8,38 +8,23 @@
 #include <thread>
 #include <vector>
 
-#include "printer_job.h"
+#include "fleet_summary.h"
+#include "printer_report.h"
 
 namespace autocut::tools {
 
-// How a fleet ended: the printers by verdict.
-struct FleetSummary {
-    size_t printers = 0;
-    size_t unchanged = 0;
-    size_t changed = 0;
-    size_t differs = 0;
-    size_t failed = 0;
-    size_t interrupted = 0;
-    bool outputFailed = false;  // an outcome could not be shown
-
-    void Count(Verdict verdict);
-    // 4 when a printer was interrupted, 1 when one failed or an outcome was
-    // not shown, 3 when one differs, else 0 (command_line.h names them).
-    int ExitCode() const;
-};
-
 // Runs a job for every printer of a fleet, a few at once, and hands the
-// outcomes on in the order of the ports, each as soon as those before it are
-// in. Every printer gets exactly one outcome: a job that throws becomes that
+// reports on in the order of the ports, each as soon as those before it are
+// in. Every printer gets exactly one report: a job that throws becomes that
 // printer's failure, threads that cannot be started leave their share to the
 // threads that could (the calling thread always works), and once `stop` is
-// set no job starts: the printers not yet begun get a NotStarted outcome.
+// set no job starts: the printers not yet begun get a NotStarted report.
 class FleetRunner {
 public:
-    using Job = std::function<Outcome(const std::string& port)>;
-    // Called one outcome at a time, from whichever thread finished it; false
-    // (or a throw) when the outcome could not be shown, which sets `stop`.
-    using Sink = std::function<bool(const Outcome& outcome)>;
+    using Job = std::function<PrinterReport(const std::string& port)>;
+    // Called one report at a time, from whichever thread finished it; false
+    // (or a throw) when the report could not be shown, which sets `stop`.
+    using Sink = std::function<bool(const PrinterReport& report)>;
     // Starts a thread running `work`; throws (std::system_error) when it cannot.
     using ThreadStarter = std::function<std::thread(std::function<void()> work)>;
 

@@ -19,21 +19,27 @@
 #include "descriptor_limit.h"
 #include "fleet_runner.h"
 #include "interruption.h"
-#include "outcome_output.h"
+#include "printer_job.h"
 #include "progress_bar.h"
+#include "report_output.h"
+#include "subcommand.h"
 #include "trace_port.h"
 #include "version_text.h"
 
+using autocut::command_line::DescriptorLimit;
+using autocut::command_line::Interruption;
+using autocut::command_line::kExitFailed;
+using autocut::command_line::kExitSucceeded;
 using autocut::tools::AutocutLibrary;
 using autocut::tools::CommandLine;
 using autocut::tools::FleetRunner;
 using autocut::tools::FleetSummary;
-using autocut::tools::Interruption;
-using autocut::tools::Outcome;
-using autocut::tools::OutcomeWriter;
 using autocut::tools::PrinterJob;
+using autocut::tools::PrinterReport;
 using autocut::tools::ProgressBar;
+using autocut::tools::ReportWriter;
 using autocut::tools::Request;
+using autocut::tools::Subcommand;
 using autocut::tools::TracePort;
 
 int main(int argc, char** argv) {
@@ -43,7 +49,7 @@ int main(int argc, char** argv) {
         std::string text;
         const bool loaded = autocut::tools::VersionText("autocutctl", &text);
         std::fputs(text.c_str(), stdout);
-        return loaded ? autocut::tools::kExitSucceeded : autocut::tools::kExitFailed;
+        return loaded ? kExitSucceeded : kExitFailed;
     }
     if (!commandLine.request) {
         std::fputs(commandLine.output.c_str(), stdout);
@@ -51,15 +57,18 @@ int main(int argc, char** argv) {
         return commandLine.exitCode;
     }
     const Request& request = *commandLine.request;
+    const Subcommand& subcommand = *request.subcommand;
     // Not before: until a printer is reached, a signal may end the process as it always does
     // (a document read from a terminal, say).
-    Interruption::Install();
+    Interruption::Install({"\nautocutctl: interrupted: finishing the write under way, starting no other (interrupt "
+                           "again to stop at once)\n",
+                           "\nautocutctl: interrupted again: stopping at once; a printer may be left in setting mode\n"});
 
     AutocutLibrary library;
     std::string error;
     if (!library.Load("", &error)) {
         std::fprintf(stderr, "autocutctl: %s\n", error.c_str());
-        return autocut::tools::kExitFailed;
+        return kExitFailed;
     }
 
     auto nameOf = [&request](const std::string& port) {
@@ -76,8 +85,7 @@ int main(int argc, char** argv) {
     const bool several = request.ports.size() > 1;
     // The trace and the bar would share stderr.
     const bool showBar = !request.quiet && !request.trace && !several && isatty(fileno(stderr));
-    const OutcomeWriter writer(request.operation, {request.json, request.quiet, several, request.outputPath}, stdout,
-                               stderr);
+    const ReportWriter writer(subcommand, {request.json, request.quiet, several}, stdout, stderr);
     std::atomic<bool>& stop = Interruption::StopFlag();
     auto job = [&](const std::string& port) {
         std::optional<ProgressBar> bar;
@@ -91,24 +99,24 @@ int main(int argc, char** argv) {
                 return std::make_unique<TracePort>(std::move(inner), label, traceLine);
             };
         }
-        return PrinterJob(library, port, request.timeoutMs, wrap).Run(request.operation, progress, stop);
+        return PrinterJob(library, port, request.timeoutMs, wrap).Run(subcommand, progress, stop);
     };
-    auto sink = [&](const Outcome& outcome) {
-        Outcome named = outcome;
-        named.name = nameOf(outcome.port);
+    auto sink = [&](const PrinterReport& report) {
+        PrinterReport named = report;
+        named.name = nameOf(report.port);
         return writer.Write(named);
     };
     std::string note;
-    const unsigned workers = autocut::tools::DescriptorLimit::Apply(request.workers, &note);
+    const unsigned workers = DescriptorLimit::Apply(request.workers, &note);
     if (!note.empty()) std::fprintf(stderr, "autocutctl: %s\n", note.c_str());
     FleetSummary summary = FleetRunner(workers).Run(request.ports, job, sink, stop);
     if (!writer.WriteSummary(summary)) summary.outputFailed = true;
     if (summary.outputFailed) {
-        // get -o has said why its file was not written.
-        if (request.outputPath.empty()) {
+        // Where the text goes to a file (get -o), its writer has said why it was not written.
+        if (subcommand.TextToOutput()) {
             std::fputs("autocutctl: the output could not be written: no printer was begun after that\n", stderr);
         }
-        if (!Interruption::Signalled()) return autocut::tools::kExitFailed;
+        if (!Interruption::Signalled()) return kExitFailed;
     }
     return summary.ExitCode();
 }

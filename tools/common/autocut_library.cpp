@@ -27,7 +27,7 @@ Module Open(const std::string& path) { return LoadLibraryA(path.c_str()); }
 void* Symbol(Module module, const char* name) { return reinterpret_cast<void*>(GetProcAddress(module, name)); }
 std::string OpenError() { return SystemMessage(GetLastError()); }
 
-AutocutLibrary::Identity DescribeModule(const void* address) {
+AutocutLibrary::Identity ModuleIdentity(const void* address) {
     AutocutLibrary::Identity identity;
     HMODULE module = nullptr;
     if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
@@ -62,7 +62,7 @@ std::string OpenError() {
     return text != nullptr ? text : "unknown error";
 }
 
-AutocutLibrary::Identity DescribeModule(const void* address) {
+AutocutLibrary::Identity ModuleIdentity(const void* address) {
     AutocutLibrary::Identity identity;
     Dl_info info{};
     if (dladdr(address, &info) == 0 || info.dli_fname == nullptr) return identity;
@@ -137,9 +137,9 @@ bool AutocutLibrary::Load(const std::string& path, std::string* error) {
     return true;
 }
 
-AutocutLibrary::Identity AutocutLibrary::Describe() const {
+AutocutLibrary::Identity AutocutLibrary::LoadedIdentity() const {
     if (Initialize == nullptr) return {};
-    return DescribeModule(reinterpret_cast<const void*>(Initialize));
+    return ModuleIdentity(reinterpret_cast<const void*>(Initialize));
 }
 
 }  // namespace autocut::tools

@@ -36,7 +36,7 @@ struct AutocutLibrary {
         std::string version;  // "1.0.0"; empty when the library does not say
     };
     // Call after a successful Load.
-    Identity Describe() const;
+    Identity LoadedIdentity() const;
 
     // Where the library is looked for: $AUTOCUT_LIBRARY, then beside the
     // program, then the installed libdir relative to the program's folder

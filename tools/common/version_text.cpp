@@ -17,7 +17,7 @@ bool VersionText(const std::string& tool, std::string* text) {
         *text += "library: " + error + "\n";
         return false;
     }
-    const AutocutLibrary::Identity identity = library.Describe();
+    const AutocutLibrary::Identity identity = library.LoadedIdentity();
     *text += "library " + (identity.version.empty() ? std::string("(version not recorded)") : identity.version) +
              ": " + identity.file;
     if (!identity.version.empty() && identity.version != ToolVersion()) {

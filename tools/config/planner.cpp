@@ -57,7 +57,7 @@ PlanStep ClearLogos(uint32_t logoBits) {
     return step;
 }
 
-void Describe(const Configuration& before, const Configuration& expected, PlanStep& step) {
+void FillInEffects(const Configuration& before, const Configuration& expected, PlanStep& step) {
     const Configuration after = ExpectedAfter(before, step);
     step.changes = DiffConfigurations(before, after);
     step.after = after;
@@ -172,7 +172,7 @@ Plan PlanBetween(const Configuration& current, const Configuration& desired) {
 
     Configuration state = from;
     for (PlanStep& step : steps) {
-        Describe(state, to, step);
+        FillInEffects(state, to, step);
         state = step.after;
     }
     plan.steps = std::move(steps);

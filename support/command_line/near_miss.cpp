@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-namespace autocut::tools {
+#include "usage_error.h"
+
+namespace autocut::command_line {
 
 namespace {
 
@@ -54,4 +56,9 @@ std::string NearMiss(const std::string& word, const std::vector<std::string>& kn
     return prefixed;
 }
 
-}  // namespace autocut::tools
+std::string DidYouMean(const std::string& word, const std::vector<std::string>& known) {
+    const std::string near = NearMiss(word, known);
+    return near.empty() ? "" : "; did you mean " + Quoted(near) + "?";
+}
+
+}  // namespace autocut::command_line

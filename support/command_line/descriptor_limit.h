@@ -1,10 +1,10 @@
-#ifndef AUTOCUT_TOOLS_DESCRIPTOR_LIMIT_H
-#define AUTOCUT_TOOLS_DESCRIPTOR_LIMIT_H
+#ifndef AUTOCUT_COMMAND_LINE_DESCRIPTOR_LIMIT_H
+#define AUTOCUT_COMMAND_LINE_DESCRIPTOR_LIMIT_H
 
 #include <cstdint>
 #include <string>
 
-namespace autocut::tools {
+namespace autocut::command_line {
 
 // Open file descriptors for a fleet worked on at once. Each printer at work
 // holds its port's descriptor and, while a virtual printer's state file is
@@ -35,8 +35,11 @@ public:
     // it; returns the printers to work on at once, and in *note the line to
     // show when they are fewer than asked.
     static unsigned Apply(unsigned workers, std::string* note);
+    // Raises this process's soft limit to the hard one, where the system
+    // allows it: for a server, each of whose clients takes a descriptor.
+    static void RaiseToHardLimit();
 };
 
-}  // namespace autocut::tools
+}  // namespace autocut::command_line
 
 #endif

@@ -1,6 +1,6 @@
 #include "descriptor_limit.h"
 
-namespace autocut::tools {
+namespace autocut::command_line {
 
 // Sockets and serial handles are kernel handles, which Windows does not
 // count against a small per-process limit as POSIX counts descriptors.
@@ -9,4 +9,6 @@ unsigned DescriptorLimit::Apply(unsigned workers, std::string* note) {
     return workers;
 }
 
-}  // namespace autocut::tools
+void DescriptorLimit::RaiseToHardLimit() {}
+
+}  // namespace autocut::command_line

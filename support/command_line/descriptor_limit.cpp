@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace autocut::tools {
+namespace autocut::command_line {
 
 DescriptorLimit::Fit DescriptorLimit::For(unsigned workers, Limits limits) {
     const uint64_t needed = Needed(workers);
@@ -17,4 +17,4 @@ DescriptorLimit::Fit DescriptorLimit::For(unsigned workers, Limits limits) {
                 " (ulimit -n); working on " + std::to_string(fit) + " at once"};
 }
 
-}  // namespace autocut::tools
+}  // namespace autocut::command_line

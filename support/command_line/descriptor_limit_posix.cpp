@@ -2,7 +2,7 @@
 
 #include "descriptor_limit.h"
 
-namespace autocut::tools {
+namespace autocut::command_line {
 
 namespace {
 
@@ -26,4 +26,12 @@ unsigned DescriptorLimit::Apply(unsigned workers, std::string* note) {
     return fit.workers;
 }
 
-}  // namespace autocut::tools
+void DescriptorLimit::RaiseToHardLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+}  // namespace autocut::command_line

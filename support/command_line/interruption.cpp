@@ -1,0 +1,65 @@
+#include "interruption.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#ifdef _WIN32
+#include <io.h>
+#define write _write
+#else
+#include <unistd.h>
+#endif
+
+namespace autocut::command_line {
+
+namespace {
+
+// Both are touched by the handler, so they must be lock-free.
+std::atomic<bool> g_stop{false};
+std::atomic<int> g_signals{0};
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
+
+// Set by Install before the handler can run, and only read after.
+Interruption::Notices g_notices;
+unsigned g_firstLength = 0;
+unsigned g_againLength = 0;
+
+unsigned Length(const char* text) { return text != nullptr ? static_cast<unsigned>(std::strlen(text)) : 0; }
+
+// write(2) alone: nothing else is safe in a signal handler.
+void Say(const char* text, unsigned length) {
+    if (length > 0) {
+        [[maybe_unused]] const auto ignored = write(2, text, length);
+    }
+}
+
+}  // namespace
+
+std::atomic<bool>& Interruption::StopFlag() { return g_stop; }
+
+bool Interruption::Signalled() { return g_signals.load() > 0; }
+
+void Interruption::OnSignal() {
+    if (g_signals.fetch_add(1) > 0) {
+        if (g_notices.again == nullptr) return;
+        Say(g_notices.again, g_againLength);
+        std::_Exit(g_notices.againExitCode);
+    }
+    g_stop.store(true);
+    Wake();
+    Say(g_notices.first, g_firstLength);
+}
+
+void Interruption::Install() { Install(Notices{}); }
+
+void Interruption::Install(const Notices& notices) {
+    static const bool installed = [&notices] {
+        g_notices = notices;
+        g_firstLength = Length(notices.first);
+        g_againLength = Length(notices.again);
+        return InstallHandler();
+    }();
+    (void)installed;
+}
+
+}  // namespace autocut::command_line

@@ -1,0 +1,104 @@
+#include "sim_command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <cmath>
+
+#include "host_port_parser.h"
+#include "line_pacer.h"
+
+namespace autocut::sim {
+
+namespace {
+
+using command_line::Require;
+
+constexpr const char* kFooter =
+    "Every link (the pty, each TCP client) is served at once, with its own parser;\n"
+    "the settings are shared. A host in setting mode has the printer to itself\n"
+    "until it leaves it: the others wait, connected, and go on after it. A TCP\n"
+    "client silent for --idle-timeout seconds is closed, and so is a host in\n"
+    "setting mode that completes no command for that long (on the pty, setting\n"
+    "mode is left). A command left incomplete is dropped after half a second.\n"
+    "With --state, every change is saved before its reply goes out; a change\n"
+    "that cannot be saved is taken back, its client closed, and the exit code is 1.\n"
+    "Exit codes: 0 stopped by SIGINT or SIGTERM, 1 the server or a save failed,\n"
+    "2 bad arguments or state file (nothing served).\n"
+    "See autocut-sim(1) for the whole manual.";
+
+// The options as typed; CLI11 keeps references to them.
+struct TypedOptions {
+    std::string listen = "127.0.0.1:9100";
+    CLI::Option* listenOption = nullptr;
+    std::string statePath;
+    std::string faults;
+    bool pty = false;
+    uint32_t baud = 0;
+    double idleSeconds = 10;
+    bool verbose = false;
+    bool version = false;
+};
+
+// The options, in the order of the help; a new one is added here and
+// checked in Take.
+void AddOptions(CLI::App& app, TypedOptions& o) {
+    o.listenOption = app.add_option("--listen", o.listen, "HOST:PORT for raw TCP; port 0 picks a free one")
+                         ->type_name("ADDRESS")
+                         ->capture_default_str();
+    app.add_option("--state", o.statePath, "keeps the printer's settings across runs")->type_name("FILE");
+    app.add_option("--faults", o.faults, "silent, silent-after=N, no-ack, junk=N, chunk=K, ...")->type_name("LIST");
+    CLI::Option* pty = app.add_flag("--pty", o.pty, "serve on a pty too (on TCP only with --listen)");
+    app.add_option("--baud", o.baud, "pace the pty's replies at this line rate, 8N1")
+        ->type_name("N")
+        ->check(CLI::Range(uint32_t{1}, LinePacer::kMaxBaud))
+        ->needs(pty);
+    app.add_option("--idle-timeout", o.idleSeconds, "seconds a TCP client may stay silent")
+        ->type_name("SECONDS")
+        ->check(CLI::Range(0.001, 86400.0))
+        ->capture_default_str();
+    app.add_flag("-v,--verbose", o.verbose, "a line per command understood, on stderr");
+    app.add_flag("--version", o.version, "autocut-sim's version and the library's beside it");
+}
+
+// "HOST:PORT", "[V6]:PORT" or ":PORT" (loopback).
+bool SplitAddress(const std::string& text, std::string* host, int* port) {
+    ports::HostAndPort address;
+    std::string why;
+    if (!ports::HostAndPort::Parse(text, &address, &why) || !address.port) return false;
+    *host = address.host.empty() ? "127.0.0.1" : address.host;
+    *port = *address.port;
+    return true;
+}
+
+SimRequest Take(const TypedOptions& o) {
+    SimRequest request;
+    std::string error;
+    const bool faultsRead = SimFaults::Parse(o.faults, &request.server.faults, &error);
+    Require(faultsRead, "--faults: " + error);
+    Require(!request.server.faults.stallWrites && !request.server.faults.busy,
+            "--faults: stall and busy are faults of a host's port, not of the printer");
+    request.pty = o.pty;
+    request.tcp = !o.pty || o.listenOption->count() > 0;
+    Require(!request.tcp || SplitAddress(o.listen, &request.host, &request.port),
+            "--listen: '" + o.listen + "' is not HOST:PORT, [V6]:PORT or :PORT");
+    request.statePath = o.statePath;
+    request.server.verbose = o.verbose;
+    request.server.idleTimeout = std::chrono::milliseconds(static_cast<long long>(std::ceil(o.idleSeconds * 1000)));
+    request.server.ptyBaud = o.baud;
+    return request;
+}
+
+}  // namespace
+
+SimCommandLine ParseSimCommandLine(int argc, const char* const* argv) {
+    CLI::App app{"Serves one virtual receipt printer with an automatic cutter, for trying hosts.", "autocut-sim"};
+    app.get_formatter()->column_width(24);
+    app.allow_extras();
+    app.footer(kFooter);
+    TypedOptions options;
+    AddOptions(app, options);
+    return command_line::ParseCommandLine<SimRequest>(app, argc, argv, options.version,
+                                                      [&options] { return Take(options); });
+}
+
+}  // namespace autocut::sim

@@ -1,0 +1,180 @@
+#include "apply_command.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+
+#include "autocut/result_names.h"
+#include "plan_output.h"
+#include "report_output.h"
+
+namespace autocut::tools {
+
+namespace {
+
+using nlohmann::ordered_json;
+
+PrinterStatus StatusOf(RunReport::Outcome outcome) {
+    switch (outcome) {
+        case RunReport::Outcome::Unchanged:
+            return PrinterStatus::Unchanged;
+        case RunReport::Outcome::Changed:
+            return PrinterStatus::Changed;
+        case RunReport::Outcome::Interrupted:
+            return PrinterStatus::Interrupted;
+        case RunReport::Outcome::Failed:
+            break;
+    }
+    return PrinterStatus::Failed;
+}
+
+// Why the printer did not end as asked, a write that reads back otherwise among it.
+std::optional<Cause> ApplyCause(const PrinterReport& o, const ApplyFindings& found) {
+    if (o.failure != Failure::NotConfirmed) return CauseOf(o);
+    const std::vector<FieldChange> unmet = found.run ? found.run->unmet : std::vector<FieldChange>{};
+    const std::string more = o.message.empty() ? "" : "; " + o.message;
+    return Cause{"NOT_CONFIRMED", std::nullopt,
+                 "not confirmed: every write was taken, but the printer reads back otherwise in " + FieldList(unmet) +
+                     more,
+                 "", ""};
+}
+
+std::vector<FieldChange> Planned(const ApplyFindings& found) {
+    return found.plan ? PlannedChanges(*found.plan) : std::vector<FieldChange>{};
+}
+
+// What the run left on the printer, read back, or why that is not known.
+std::string RunText(const Plan& plan, const RunReport& r) {
+    std::string text;
+    if (r.failedStep) {
+        text += "\n  at step " + std::to_string(*r.failedStep + 1) + " of " + std::to_string(plan.steps.size()) +
+                ": " + ExportName(plan.steps[*r.failedStep].operation);
+    }
+    if (!r.heldKnown) {
+        text += std::string("\n  what was changed is not known: reading back failed (") +
+                AutocutResultName(r.readResult) + ", " + std::to_string(r.readResult) + ")";
+    } else if (r.changed.empty()) {
+        text += "\n  nothing was changed (read back)";
+    } else {
+        text += "\n  changed (read back):" + ChangeLines("    ", r.changed);
+    }
+    if (r.heldKnown && !r.unmet.empty()) {
+        text += "\n  still not as desired (now \u2192 desired):" + ChangeLines("    ", r.unmet);
+    }
+    if (r.mayBeInSettingMode) text += "\n  the printer may still be in setting mode";
+    return text;
+}
+
+}  // namespace
+
+void ApplyCommand::AddArguments(CLI::App& app) {
+    file_.AddTo(app);
+    AddDryRun(app);
+}
+
+void ApplyCommand::AddDryRun(CLI::App& app) {
+    app.add_flag("--dry-run", dryRun_, "print the plan of writes and send none");
+}
+
+void ApplyCommand::Run(const PrinterSession& session, PrinterReport& report) const {
+    ApplyFindings found;
+    report.result = ReadConfiguration(session.library, session.engine, &found.current);
+    if (report.result != RESULT_OK) return;
+    Plan plan;
+    if (MakePlan(found.current, desired_, &plan, &report.message)) {
+        found.plan = std::move(plan);
+        RunPlan(session, *found.plan, found.run, report);
+    } else {
+        report.failure = Failure::NotApplicable;
+    }
+    report.found = std::move(found);
+}
+
+void ApplyCommand::RunPlan(const PrinterSession& session, const Plan& plan, std::optional<RunReport>& run,
+                           PrinterReport& report) const {
+    if (!Writes() || plan.Empty()) {
+        report.status = plan.Empty() ? PrinterStatus::Unchanged : PrinterStatus::Differs;
+        return;
+    }
+    PlanRunner::Progress stepProgress;
+    if (session.progress) {
+        const size_t steps = std::max<size_t>(plan.steps.size(), 1);
+        stepProgress = [&progress = session.progress, steps](size_t step, int32_t percent) {
+            progress(static_cast<int32_t>((step * 100 + static_cast<size_t>(std::clamp(percent, 0, 100))) / steps));
+        };
+    }
+    const RunReport& r = run.emplace(PlanRunner(session.library, session.engine).Run(plan, session.stop, stepProgress));
+    report.status = StatusOf(r.outcome);
+    report.result = r.failedStep ? r.result : r.readResult;
+    if (report.result != RESULT_OK) report.detail = session.port.LastError();
+    if (r.outcome == RunReport::Outcome::Failed && report.result == RESULT_OK) report.failure = Failure::NotConfirmed;
+
+    // Whatever reached the printer stays there, failure or not: the port keeps it too.
+    std::string error;
+    if ((r.stepsRun > 0 || r.failedStep) && !session.port.Save(&error)) {
+        if (report.failure == Failure::None) report.failure = Failure::NotSaved;
+        report.message = "the printer took the change, but its settings were not kept: " + error;
+        report.status = PrinterStatus::Failed;
+    }
+}
+
+std::string ApplyCommand::OutcomeName(const PrinterReport& report) const {
+    switch (report.status) {
+        case PrinterStatus::Unchanged:
+            return "unchanged";
+        case PrinterStatus::Changed:
+            return "changed";
+        case PrinterStatus::Differs:
+            return dryRun_ ? "planned" : "differs";
+        case PrinterStatus::Interrupted:
+            return "interrupted";
+        case PrinterStatus::Failed:
+            break;
+    }
+    return "failed";
+}
+
+ordered_json ApplyCommand::ReportJson(const PrinterReport& o) const {
+    const ApplyFindings& found = FoundIn<ApplyFindings>(o);
+    const bool read = HasFound<ApplyFindings>(o);
+    const bool ran = found.run.has_value();
+    ordered_json j = ReportHead(o);
+    j["outcome"] = OutcomeName(o);
+    AddCause(j, ApplyCause(o, found));
+    if (dryRun_ && found.plan) {
+        j["plan"] = PlanJson(*found.plan);
+        j["changes"] = ChangesJson(Planned(found), "from", "to");
+        j["unmet"] = FieldNames(Planned(found));
+    } else if (!ran || found.run->heldKnown) {
+        // Nothing was sent unless it ran; what it changed is known once read back.
+        j["changes"] = ChangesJson(ran ? found.run->changed : std::vector<FieldChange>{}, "from", "to");
+        if (ran) j["unmet"] = FieldNames(found.run->unmet);
+        if (!ran && found.plan) j["unmet"] = ordered_json::array();
+    }
+    j["mayBeInSettingMode"] = ran && found.run->mayBeInSettingMode;
+    if (ran ? found.run->heldKnown : read) j["configuration"] = DocumentJson(ran ? found.run->held : found.current);
+    return j;
+}
+
+std::string ApplyCommand::ReportText(const PrinterReport& o, bool /*several*/) const {
+    const ApplyFindings& found = FoundIn<ApplyFindings>(o);
+    const std::string name = OutcomeName(o);
+    const std::optional<Cause> cause = ApplyCause(o, found);
+    std::string text = Label(o) + ": " + name;
+    if (o.failure == Failure::NotStarted) return text + ": " + o.message;
+    if (cause && o.status != PrinterStatus::Interrupted) text += ": " + CauseText(*cause);
+    if (name == "planned" || (dryRun_ && name == "unchanged")) {
+        const bool steps = found.plan && !found.plan->Empty();
+        return text + ChangeLines("  ", Planned(found)) + (steps ? PlanText(*found.plan) : "");
+    }
+    if (!found.run) return text;
+    if (o.status == PrinterStatus::Changed) return text + ChangeLines("  ", found.run->changed);
+    return text + RunText(*found.plan, *found.run);
+}
+
+ordered_json ApplyCommand::SummaryCounts(const FleetSummary& s) const {
+    ordered_json counts = {{"unchanged", s.unchanged}};
+    counts[dryRun_ ? "planned" : "changed"] = dryRun_ ? s.differs : s.changed;
+    return counts;
+}
+
+}  // namespace autocut::tools
