@@ -27,9 +27,10 @@ struct Grammar {
 
 constexpr Token kAckBody[] = {{Kind::End}};
 constexpr Token kValueBody[] = {{Kind::Digits}, {Kind::Byte, wire::kFieldSeparator}, {Kind::Digits}, {Kind::End}};
-constexpr Token kTopBody[] = {{Kind::Byte, wire::kLogoSet}, {Kind::Any},    {Kind::Any},
-                              {Kind::Alignment},            {Kind::Digits}, {Kind::End}};
-constexpr Token kBottomBody[] = {{Kind::Byte, wire::kLogoSet}, {Kind::Any}, {Kind::Any}, {Kind::Alignment}, {Kind::End}};
+constexpr Token kTopBody[] = {
+    {Kind::Byte, wire::kLogoSet}, {Kind::Any}, {Kind::Any}, {Kind::Alignment}, {Kind::Digits}, {Kind::End}};
+constexpr Token kBottomBody[] = {
+    {Kind::Byte, wire::kLogoSet}, {Kind::Any}, {Kind::Any}, {Kind::Alignment}, {Kind::End}};
 constexpr Token kExtendedBody[] = {{Kind::Bit}, {Kind::Bit}, {Kind::Bit}, {Kind::Bit}, {Kind::Bit}, {Kind::End}};
 
 template <size_t N>

@@ -34,13 +34,13 @@ inline constexpr uint8_t GS = 0x1D;
 // ESC S, GS T 00, ESC a 00, ESC ! 00: standard mode, print position at the
 // start of the line, left alignment, default character mode.
 inline constexpr Bytes<11> kPrintModeReset = {ESC, 0x53, GS, 0x54, 0x00, ESC, 0x61, 0x00, ESC, 0x21, 0x00};
-inline constexpr Bytes<3> kFontA = {ESC, 0x4D, 0x30};                  // ESC M 0
-inline constexpr Bytes<3> kFontB = {ESC, 0x4D, 0x31};                  // ESC M 1
-inline constexpr Bytes<3> kNormalCharacters = {ESC, 0x21, 0x00};       // ESC ! 00
-inline constexpr Bytes<3> kSmallCharacters = {ESC, 0x21, 0x01};        // ESC ! 01
-inline constexpr Bytes<3> kUserCharactersOn = {ESC, 0x25, 0x01};       // ESC % 01
-inline constexpr Bytes<3> kUserCharactersOff = {ESC, 0x25, 0x00};      // ESC % 00
-inline constexpr Bytes<2> kKanjiOff = {FS, 0x2E};                      // FS .
+inline constexpr Bytes<3> kFontA = {ESC, 0x4D, 0x30};              // ESC M 0
+inline constexpr Bytes<3> kFontB = {ESC, 0x4D, 0x31};              // ESC M 1
+inline constexpr Bytes<3> kNormalCharacters = {ESC, 0x21, 0x00};   // ESC ! 00
+inline constexpr Bytes<3> kSmallCharacters = {ESC, 0x21, 0x01};    // ESC ! 01
+inline constexpr Bytes<3> kUserCharactersOn = {ESC, 0x25, 0x01};   // ESC % 01
+inline constexpr Bytes<3> kUserCharactersOff = {ESC, 0x25, 0x00};  // ESC % 00
+inline constexpr Bytes<2> kKanjiOff = {FS, 0x2E};                  // FS .
 
 // ---- Parameterised commands: GS ( E or FS ( E, pL pH, then that many bytes ----
 
@@ -91,11 +91,11 @@ inline constexpr uint8_t kRefusal = 0x15;  // NAK: setting mode refused
 inline constexpr Bytes<2> kAcknowledgementHeader = {kReplyStart, 0x20};  // "7 "
 inline constexpr Bytes<3> kAcknowledgement = Then(kAcknowledgementHeader, kReplyEnd);
 // Then the setting's number, the separator, its value (decimal digits), the end.
-inline constexpr Bytes<2> kValueHeader = {kReplyStart, 0x27};                   // "7'"
+inline constexpr Bytes<2> kValueHeader = {kReplyStart, 0x27};  // "7'"
 // Then the end alone (no logo), or "2", both key codes, the alignment digit
 // and (top only) the line count in decimal digits, and the end.
-inline constexpr Bytes<4> kTopLogoHeader = {kReplyStart, 'H', '2', '0'};        // "7H20"
-inline constexpr Bytes<4> kBottomLogoHeader = {kReplyStart, 'H', '2', '1'};     // "7H21"
+inline constexpr Bytes<4> kTopLogoHeader = {kReplyStart, 'H', '2', '0'};     // "7H20"
+inline constexpr Bytes<4> kBottomLogoHeader = {kReplyStart, 'H', '2', '1'};  // "7H21"
 inline constexpr uint8_t kLogoSet = '2';
 // Then five of "0" and "1" in the order of kExtendedItemCodes, and the end.
 inline constexpr Bytes<5> kExtendedHeader = {kReplyStart, 'H', '2', '2', '2'};  // "7H222"

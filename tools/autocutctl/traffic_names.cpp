@@ -85,7 +85,8 @@ std::string CommandName(const uint8_t* data, size_t length) {
         return "ask customized setting " + std::to_string(data[kAsk]);
     }
     constexpr size_t kLogo = wire::kSetTopLogoPrefix.size();
-    if (StartsWith(data, length, wire::kSetTopLogoPrefix)) return "set top logo" + LogoWords(data + kLogo, length - kLogo);
+    if (StartsWith(data, length, wire::kSetTopLogoPrefix))
+        return "set top logo" + LogoWords(data + kLogo, length - kLogo);
     constexpr size_t kBottom = wire::kSetBottomLogoPrefix.size();
     if (StartsWith(data, length, wire::kSetBottomLogoPrefix)) {
         return "set bottom logo" + LogoWords(data + kBottom, length - kBottom);
