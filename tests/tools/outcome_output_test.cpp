@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "scoped_temp_dir.h"
+
 namespace {
 
 using autocut::tools::Failure;
@@ -212,7 +214,8 @@ TEST(OutcomeWriter, PutsEachOutcomeWhereItBelongs) {
 
 TEST(OutcomeWriter, TellsWhenTheOutputIsGone) {
     // A stream that takes no writes, as a closed pipe or a full disk.
-    const std::string path = ::testing::TempDir() + "autocut-writer-gone.txt";
+    const autocut_test::ScopedTempDir dir("writer-gone");
+    const std::string path = dir.File("output.txt");
     std::fclose(std::fopen(path.c_str(), "w"));
     std::FILE* gone = std::fopen(path.c_str(), "r");
     ASSERT_NE(gone, nullptr);
@@ -230,7 +233,6 @@ TEST(OutcomeWriter, TellsWhenTheOutputIsGone) {
         }
     }
     std::fclose(gone);
-    std::remove(path.c_str());
 }
 
 }  // namespace
