@@ -8,7 +8,7 @@
 #include <atomic>
 
 #include "config_cases.h"
-#include "library_api.h"
+#include "library_engine_test.h"
 #include "printer_replies.h"
 #include "simulated_port.h"
 #include "virtual_printer.h"
@@ -24,7 +24,6 @@ using autocut::tools::Plan;
 using autocut::tools::PlanRunner;
 using autocut::tools::ReadConfiguration;
 using autocut::tools::RunReport;
-using autocut_test::LibraryApi;
 using namespace autocut_test;
 
 // The port takes no more writes after a number of them, as a dropped
@@ -44,15 +43,13 @@ public:
     }
 };
 
-class PlanRun : public ::testing::Test {
+class PlanRun : public LibraryEngineTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(api.error.empty()) << api.error;
-        handle = api.Initialize(&port);
-        ASSERT_NE(handle, nullptr);
+        LibraryEngineTest::SetUp();
         printer.SetLogger([this](const std::string& line) { log.push_back(line); });
     }
-    void TearDown() override { api.Finalize(&handle); }
+    PrinterPort* EnginePort() override { return &port; }
 
     // Puts the printer in the state the fields describe, reads it as a host
     // does and plans the document; the log then starts empty.
@@ -85,10 +82,8 @@ protected:
         return held;
     }
 
-    const LibraryApi& api = LibraryApi::Get();
     VirtualPrinter printer;
     DroppingPort port{printer};
-    EngineHandle handle = nullptr;
     std::vector<std::string> log;
     std::atomic<bool> interrupted{false};
 };

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "autocut/ports.h"
 #include "printer_replies.h"
+#include "scoped_temp_dir.h"
 #include "sim_host_port.h"
 
 namespace {
@@ -78,9 +78,8 @@ void Send(HostPort& port, const Bytes& bytes) {
 
 TEST(SimHostPort, WritesItsStateFileOnlyWhenSaved) {
     ASSERT_TRUE(autocut::sim::RegisterSimScheme());
-    // In the working directory: each build's tests have their own.
-    const std::string path = "sim-scheme-saved.json";
-    std::remove(path.c_str());
+    const autocut_test::ScopedTempDir dir("sim-scheme");
+    const std::string path = dir.File("saved.json");
     std::string error;
     {
         const std::unique_ptr<HostPort> port = autocut::ports::OpenPort("sim:" + path, {}, &error);
@@ -103,8 +102,6 @@ TEST(SimHostPort, WritesItsStateFileOnlyWhenSaved) {
         EXPECT_EQ(Bytes(reply, reply + count), ValueReply("100", "258")) << "the saved state is loaded";
     }
     EXPECT_EQ(ReadFile(path), saved) << "a port that is not saved leaves the file alone";
-    std::remove(path.c_str());
-    std::remove((path + ".lock").c_str());
 }
 
 TEST(SimHostPort, ReportsAStateFileItCannotReadOrWrite) {
@@ -114,14 +111,13 @@ TEST(SimHostPort, ReportsAStateFileItCannotReadOrWrite) {
         << "a file that could never be saved is refused before anything is sent";
     EXPECT_NE(error.find("/nonexistent-dir/p.json: cannot be written"), std::string::npos) << error;
 
-    const std::string garbage = "sim-scheme-garbage.json";
+    const autocut_test::ScopedTempDir dir("sim-scheme");
+    const std::string garbage = dir.File("garbage.json");
     std::ofstream(garbage) << "not a state";
     error.clear();
     EXPECT_EQ(autocut::ports::OpenPort("sim:" + garbage, {}, &error), nullptr);
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(ReadFile(garbage), "not a state") << "a file that fails to load is left as it is";
-    std::remove(garbage.c_str());
-    std::remove((garbage + ".lock").c_str());
 
     EXPECT_TRUE(autocut::ports::OpenPort("sim", {}, &error)->Save(&error)) << "no file, nothing to write";
 }

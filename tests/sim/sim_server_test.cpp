@@ -2,6 +2,7 @@
 // hand-written bytes, and the state file it keeps.
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -9,7 +10,6 @@
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -21,6 +21,7 @@
 #include "child_process.h"
 #include "loopback.h"
 #include "printer_replies.h"
+#include "scoped_temp_dir.h"
 #include "virtual_printer.h"
 
 namespace {
@@ -127,10 +128,8 @@ protected:
     }
 
     std::unique_ptr<ChildProcess> sim;
-    const std::string state = ::testing::TempDir() + "autocut-sim-state-" + std::to_string(::getpid()) + ".json";
-    void TearDown() override {
-        for (const char* end : {"", ".lock", ".tmp"}) std::remove((state + end).c_str());
-    }
+    const ScopedTempDir dir{"sim-server"};
+    const std::string state = dir.File("state.json");
 };
 
 struct Exchange {
@@ -415,7 +414,7 @@ TEST_F(SimProgram, ThePtyAndTcpKeepTheirOwnParsers) {
 TEST_F(SimProgram, RefusesAStateFileItCannotUseAndLeavesItAsItIs) {
     ASSERT_NO_FATAL_FAILURE(MakeState(4321));
     const std::string valid = Contents(state);
-    const std::string folder = state + ".d";
+    const std::string folder = dir.Path();
     std::filesystem::create_directories(folder + "/a-folder");
     enum class Put { kFile, kNothing };
     const struct {
@@ -442,7 +441,6 @@ TEST_F(SimProgram, RefusesAStateFileItCannotUseAndLeavesItAsItIs) {
         if (c.put == Put::kFile) EXPECT_TRUE(Contents(c.path) == c.content) << c.what << ": the file was written";
         EXPECT_FALSE(std::filesystem::exists(c.path + ".tmp")) << c.what;
     }
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(SimProgram, ReadOnlySessionsNeverWriteTheStateFile) {
@@ -468,7 +466,8 @@ TEST_F(SimProgram, ReadOnlySessionsNeverWriteTheStateFile) {
 }
 
 TEST_F(SimProgram, ASaveThatFailsIsTakenBackAndReported) {
-    const std::string folder = state + ".d";
+    // The folder goes once the program has loaded from it: its next save fails.
+    const std::string folder = dir.File("going");
     std::filesystem::create_directories(folder);
     const std::string path = folder + "/state.json";
     const int port = Start({"--state", path});

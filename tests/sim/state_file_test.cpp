@@ -1,5 +1,7 @@
 // The state file: whole replacements, a size limit, paths it refuses, and a
 // lock that keeps read-modify-write cycles of several holders apart.
+#include "state_file.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,7 @@
 #include <sstream>
 #include <thread>
 
-#include "state_file.h"
+#include "scoped_temp_dir.h"
 
 namespace {
 
@@ -17,15 +19,6 @@ using namespace std::chrono_literals;
 
 class StateFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = fs::path(::testing::TempDir()) /
-                 (std::string("autocut-state-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        path = (folder / "state.json").string();
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     static std::string Contents(const std::string& file) {
         std::ifstream in(file, std::ios::binary);
         std::stringstream text;
@@ -39,8 +32,9 @@ protected:
         return names;
     }
 
-    fs::path folder;
-    std::string path;
+    const autocut_test::ScopedTempDir dir{"state-file"};
+    const fs::path folder{dir.Path()};
+    const std::string path = dir.File("state.json");
 };
 
 TEST_F(StateFileTest, WritesReplaceTheWholeFileAndLeaveNothingBeside) {

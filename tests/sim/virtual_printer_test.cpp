@@ -1,13 +1,14 @@
 // The virtual printer's own parser: commands in any split, data that changes
 // nothing, setting mode, and its state file.
+#include "virtual_printer.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "printer_replies.h"
+#include "scoped_temp_dir.h"
 #include "sim_faults.h"
-#include "virtual_printer.h"
 
 namespace {
 
@@ -107,7 +108,8 @@ TEST(VirtualPrinter, FallsSilentAfterACountOfCommands) {
 TEST(VirtualPrinter, StateSurvivesItsFile) {
     VirtualPrinter printer;
     printer.Consume(Session(4321));
-    const std::string path = ::testing::TempDir() + "autocut-printer-state.json";
+    const autocut_test::ScopedTempDir dir("printer-state");
+    const std::string path = dir.File("state.json");
     std::string error;
     ASSERT_TRUE(printer.Save(path, &error)) << error;
 
@@ -116,7 +118,6 @@ TEST(VirtualPrinter, StateSurvivesItsFile) {
     EXPECT_TRUE(restored.State() == printer.State());
     EXPECT_EQ(restored.State().customized[100], 4321);
     EXPECT_EQ(restored.State().top.lineCount, 5);
-    std::remove(path.c_str());
 }
 
 // The state file holds the configuration document that autocutctl prints,

@@ -18,6 +18,7 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool Started() const { return pid_ > 0; }
+    pid_t Pid() const { return pid_; }
     // The next line of standard output, waiting at most timeoutMs; empty at
     // the end or on time-out.
     std::string ReadLine(int timeoutMs);

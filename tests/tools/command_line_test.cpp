@@ -10,6 +10,7 @@
 
 #include "apply_command.h"
 #include "diff_command.h"
+#include "scoped_temp_dir.h"
 #include "sim_scheme.h"
 
 namespace {
@@ -79,15 +80,11 @@ TEST(CommandLine, TurnsArgumentsIntoTheSubcommand) {
     }
 }
 
-// A document file in the test's temporary folder, removed after.
+// A document file in a folder of its own, removed after.
 struct DocumentFile {
-    explicit DocumentFile(const std::string& text)
-        : path(::testing::TempDir() + "autocut-command-line-" + std::to_string(++count) + ".json") {
-        std::ofstream(path) << text;
-    }
-    ~DocumentFile() { std::remove(path.c_str()); }
-    std::string path;
-    static inline int count = 0;
+    explicit DocumentFile(const std::string& text) : path(dir.File("document.json")) { std::ofstream(path) << text; }
+    const autocut_test::ScopedTempDir dir{"command-line"};
+    const std::string path;
 };
 
 TEST(CommandLine, ReadsTheDocumentBeforeAnythingIsSent) {
@@ -306,7 +303,8 @@ TEST(CommandLine, AutocutPortIsTheDefaultPrinter) {
 }
 
 TEST(CommandLine, PortsFileGivesNamesAndRefusesASecondDrive) {
-    const std::string file = ::testing::TempDir() + "autocut-cl-ports-" + std::to_string(::getpid());
+    const autocut_test::ScopedTempDir dir("command-line");
+    const std::string file = dir.File("printers.txt");
     const struct {
         const char* text;
         std::vector<const char*> ports;  // --port ones
@@ -337,7 +335,6 @@ TEST(CommandLine, PortsFileGivesNamesAndRefusesASecondDrive) {
         EXPECT_EQ(parsed.request->ports, c.expected);
         EXPECT_EQ(parsed.request->names, c.names);
     }
-    std::remove(file.c_str());
 }
 
 TEST(CommandLine, HelpOnlyWhenAskedAndVersionApart) {

@@ -3,11 +3,11 @@
 #include "ports_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
+
+#include "scoped_temp_dir.h"
 
 namespace {
 
@@ -69,8 +69,9 @@ TEST(PortsFile, RefusesABadLineWithItsNumberAndReason) {
 }
 
 TEST(PortsFile, SaysWhyAFileCannotBeRead) {
-    const std::string dir = ::testing::TempDir();
-    const std::string file = dir + "autocut-ports-" + std::to_string(::getpid());
+    const autocut_test::ScopedTempDir folder("ports-file");
+    const std::string dir = folder.Path();
+    const std::string file = folder.File("printers.txt");
     std::ofstream(file) << "front tcp://192.0.2.1\n";
     const struct {
         std::string path;
@@ -87,7 +88,6 @@ TEST(PortsFile, SaysWhyAFileCannotBeRead) {
         EXPECT_EQ(error, c.error);
         if (c.error.empty()) EXPECT_EQ(Entries(entries), file + ":1 [front] tcp://192.0.2.1\n");
     }
-    std::remove(file.c_str());
 }
 
 }  // namespace

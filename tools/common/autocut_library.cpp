@@ -119,17 +119,9 @@ bool AutocutLibrary::Load(const std::string& path, std::string* error) {
         return false;
     }
     std::string missing;
-    Resolve(module, "Initialize", Initialize, missing);
-    Resolve(module, "Finalize", Finalize, missing);
-    Resolve(module, "RegisterCallback", RegisterCallback, missing);
-    Resolve(module, "UnregisterCallback", UnregisterCallback, missing);
-    Resolve(module, "GetAutomaticPaperCutSetting", GetAutomaticPaperCutSetting, missing);
-    Resolve(module, "SetCloserToAutoCutSetting", SetCloserToAutoCutSetting, missing);
-    Resolve(module, "SetPaperCutPrintLogoSetting", SetPaperCutPrintLogoSetting, missing);
-    Resolve(module, "SetNotUseThisFunctionSetting", SetNotUseThisFunctionSetting, missing);
-    Resolve(module, "SetClearPaperCutPrintLogoSetting", SetClearPaperCutPrintLogoSetting, missing);
-    Resolve(module, "GetAutoCutTopLogoSettingValue", GetAutoCutTopLogoSettingValue, missing);
-    Resolve(module, "GetAutoCutBottomLogoSettingValue", GetAutoCutBottomLogoSettingValue, missing);
+#define AUTOCUT_LIBRARY_RESOLVE(name, ordinal) Resolve(module, #name, name, missing);
+    AUTOCUT_EXPORT_LIST(AUTOCUT_LIBRARY_RESOLVE)
+#undef AUTOCUT_LIBRARY_RESOLVE
     if (!missing.empty()) {
         *error = where + " lacks " + missing;
         return false;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "api/export_list.h"
 #include "autocut/autocut.h"
 
 namespace autocut::tools {
@@ -11,17 +12,10 @@ namespace autocut::tools {
 // finds them: LoadLibrary and GetProcAddress on Windows, dlopen and dlsym
 // elsewhere. The library stays loaded for the life of the process.
 struct AutocutLibrary {
-    EngineHandle(AUTOCUT_CALL* Initialize)(PrinterPort*) = nullptr;
-    void(AUTOCUT_CALL* Finalize)(EngineHandle*) = nullptr;
-    ResultCode(AUTOCUT_CALL* RegisterCallback)(EngineHandle, ProgressCallback, void*) = nullptr;
-    ResultCode(AUTOCUT_CALL* UnregisterCallback)(EngineHandle) = nullptr;
-    ResultCode(AUTOCUT_CALL* GetAutomaticPaperCutSetting)(EngineHandle, AutoCutLogoSetting*, uint16_t*) = nullptr;
-    ResultCode(AUTOCUT_CALL* SetCloserToAutoCutSetting)(EngineHandle, const uint16_t*) = nullptr;
-    ResultCode(AUTOCUT_CALL* SetPaperCutPrintLogoSetting)(EngineHandle, const AutoCutLogoSetting*) = nullptr;
-    ResultCode(AUTOCUT_CALL* SetNotUseThisFunctionSetting)(EngineHandle) = nullptr;
-    ResultCode(AUTOCUT_CALL* SetClearPaperCutPrintLogoSetting)(EngineHandle, int32_t) = nullptr;
-    ResultCode(AUTOCUT_CALL* GetAutoCutTopLogoSettingValue)(EngineHandle, LogoSettingValue*) = nullptr;
-    ResultCode(AUTOCUT_CALL* GetAutoCutBottomLogoSettingValue)(EngineHandle, LogoSettingValue*) = nullptr;
+    // A pointer for each export, named as it is and typed as autocut.h declares it.
+#define AUTOCUT_LIBRARY_POINTER(name, ordinal) decltype(&::name) name = nullptr;
+    AUTOCUT_EXPORT_LIST(AUTOCUT_LIBRARY_POINTER)
+#undef AUTOCUT_LIBRARY_POINTER
 
     // Loads the library at `path` (empty: the default places) and resolves
     // every export; false with a reason when any is missing.

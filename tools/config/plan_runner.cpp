@@ -1,16 +1,17 @@
 #include "plan_runner.h"
 
 #include "config_fields.h"
+#include "engine/setting_mode_progress.h"
 
 namespace autocut::tools {
 
 namespace {
 
 // Follows the reports of one export to tell where its setting-mode
-// transaction stands. The transaction reports 10, 30, 80 and 100 of its own
-// after the export's own reports: its 10 is the first report lower than the
-// one before it (after 66, or after 80), its 30 comes once the printer
-// acknowledged setting mode, and its 100 once the exit command was sent.
+// transaction stands. The transaction reports its phases after the export's
+// own reports: its reset is the first report lower than the one before it
+// (after 66, or after 80), then comes the printer's acknowledgement of
+// setting mode, and last the exit command.
 struct StepWatch {
     const PlanRunner::Progress* forward = nullptr;
     size_t step = 0;
@@ -35,9 +36,10 @@ struct StepWatch {
 
 int32_t AUTOCUT_CALL OnProgress(int32_t percent, void* context) {
     StepWatch& watch = *static_cast<StepWatch*>(context);
-    if (percent < watch.last && percent == 10) watch.started = true;
-    if (percent == 30 && watch.started) watch.acknowledged = true;
-    if (percent == 100 && watch.acknowledged) watch.finished = true;
+    namespace phase = setting_mode_progress;
+    if (percent < watch.last && percent == phase::kReset) watch.started = true;
+    if (percent == phase::kAcknowledged && watch.started) watch.acknowledged = true;
+    if (percent == phase::kLeft && watch.acknowledged) watch.finished = true;
     watch.last = percent;
     if (watch.forward && *watch.forward) {
         // Nothing may unwind through the library's frames.

@@ -1,10 +1,11 @@
 #include "full_listener.h"
-#include "loopback.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include "loopback.h"
 
 namespace autocut_test {
 
