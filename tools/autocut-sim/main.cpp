@@ -93,8 +93,10 @@ int main(int argc, char** argv) {
         "the settings are shared. A host in setting mode has the printer to itself\n"
         "until it leaves it: the others wait, connected, and go on after it. A TCP\n"
         "client silent for --idle-timeout seconds is closed, and so is a host in\n"
-        "setting mode that completes no command for that long (on the pty, setting\n"
-        "mode is left). A command left incomplete is dropped after half a second.\n"
+        "setting mode that completes no command for that long, or that keeps\n"
+        "setting mode for --setting-mode-timeout seconds (on the pty, setting mode\n"
+        "is left); what it wrote stays. A command left incomplete is dropped after\n"
+        "half a second.\n"
         "With --state, every change is saved before its reply goes out; a change\n"
         "that cannot be saved is taken back, its client closed, and the exit code is 1.\n"
         "Exit codes: 0 stopped by SIGINT or SIGTERM, 1 the server or a save failed,\n"
@@ -107,6 +109,7 @@ int main(int argc, char** argv) {
     bool verbose = false;
     bool version = false;
     double idleSeconds = 10;
+    double settingModeSeconds = 5;
     uint32_t baud = 0;
     CLI::Option* listenOption =
         app.add_option("--listen", listen, "HOST:PORT for raw TCP; port 0 picks a free one")
@@ -121,6 +124,10 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(uint32_t{1}, autocut::sim::LinePacer::kMaxBaud))
         ->needs(ptyOption);
     app.add_option("--idle-timeout", idleSeconds, "seconds a TCP client may stay silent")
+        ->type_name("SECONDS")
+        ->check(CLI::Range(0.001, 86400.0))
+        ->capture_default_str();
+    app.add_option("--setting-mode-timeout", settingModeSeconds, "seconds a host may keep setting mode")
         ->type_name("SECONDS")
         ->check(CLI::Range(0.001, 86400.0))
         ->capture_default_str();
@@ -159,6 +166,8 @@ int main(int argc, char** argv) {
     }
     options.verbose = verbose;
     options.idleTimeout = std::chrono::milliseconds(static_cast<long long>(std::ceil(idleSeconds * 1000)));
+    options.settingModeTimeout =
+        std::chrono::milliseconds(static_cast<long long>(std::ceil(settingModeSeconds * 1000)));
     options.ptyBaud = baud;
 
     // Held, and locked, for as long as the printer runs. A file that does not
