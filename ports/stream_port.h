@@ -111,7 +111,8 @@ private:
     ReplyRecognizer::Form replyForm_ = ReplyRecognizer::Form::None;  // what the current request's reply is
     OwedReplies owed_;
     Clock::time_point requestStart_{};
-    // Bytes read from the line and not handed over yet (those after a reply).
+    // Bytes read from the line and not handed over yet: those after a reply,
+    // or those held until it is known whether they are a late reply.
     uint8_t inbox_[256];
     size_t inboxStart_ = 0;
     size_t inboxEnd_ = 0;

@@ -2,7 +2,7 @@
 with each status, and with a port that raises."""
 import pytest
 
-from autocut import AutocutError, PortStatus, Printer, PrinterPort, ResultCode, Select
+from autocut import AutocutError, PortStatus, Printer, PrinterPort, ResultCode, Select, StreamPort
 
 # The request for setting 100 and the printer's reply that it holds 3.
 ASK_SETTING_100 = bytes.fromhex("1d284502000664")
@@ -190,3 +190,34 @@ def test_ctrl_c_after_another_exception_still_gets_through():
         with pytest.raises(KeyboardInterrupt) as raised:
             printer.get_automatic_paper_cut_setting(Select.TOP)  # two requests: two query_states
     assert raised.value is interrupt
+
+
+class LineWithALateReply(StreamPort):
+    """A line on which a late reply, of setting 100 as it was, waits when the
+    next command goes out."""
+
+    def __init__(self):
+        super().__init__(timeout=0.5)
+        self.waiting = [b"7'100\x1f9\x00"]
+
+    def _connect(self, timeout):
+        pass
+
+    def _connected(self):
+        return True
+
+    def _disconnect(self):
+        pass
+
+    def _read_some(self, capacity, timeout):
+        return self.waiting.pop(0) if self.waiting else b""
+
+    def _write_some(self, data, timeout):
+        if data == ASK_SETTING_100:
+            self.waiting.append(SETTING_100_IS_3)
+        return len(data)
+
+
+def test_the_stream_port_drops_a_late_reply_before_the_next_command():
+    with Printer(LineWithALateReply()) as printer:
+        assert printer.get_automatic_paper_cut_setting(0)[0] == 3
