@@ -8,8 +8,7 @@ using Form = ReplyRecognizer::Form;
 using State = ReplyRecognizer::State;
 
 // Every form with a header; no header is the start of another.
-constexpr Form kForms[] = {Form::Acknowledgement, Form::CustomValue, Form::TopLogo, Form::BottomLogo,
-                           Form::Extended};
+constexpr Form kForms[] = {Form::Acknowledgement, Form::CustomValue, Form::TopLogo, Form::BottomLogo, Form::Extended};
 constexpr size_t kFormCount = sizeof kForms / sizeof kForms[0];
 
 }  // namespace

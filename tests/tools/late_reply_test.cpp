@@ -2,9 +2,9 @@
 // relay in front of autocut-sim holds one reply until autocutctl has moved
 // on. No late reply is taken for a later request's, and the failure says the
 // reply came late or did not come.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
@@ -42,9 +42,9 @@ json Configuration(int cut, bool logos) {
         top = {{"keyCode1", 'A'}, {"keyCode2", 'B'}, {"alignment", 1}, {"lineCount", 2}};
         bottom = {{"keyCode1", 'C'}, {"keyCode2", 'D'}, {"alignment", 0}};
     }
-    return {{"schema", 1},           {"cutSetting", cut},    {"top", top},           {"bottom", bottom},
-            {"extended30", false},   {"extended40", false},  {"extended41", true},   {"extended42", false},
-            {"extended43", false}};
+    return {{"schema", 1},        {"cutSetting", cut},   {"top", top},
+            {"bottom", bottom},   {"extended30", false}, {"extended40", false},
+            {"extended41", true}, {"extended42", false}, {"extended43", false}};
 }
 
 // One autocut-sim on loopback holding top logo "AB" (centre, 2 lines), bottom
@@ -84,11 +84,11 @@ TEST(LateReplies, NeverTakenForAnotherRequestsAndTheFailureSaysWhy) {
         const json& held;  // what the printer holds after
         bool noted;        // a later request saw the late reply come, and the reason says so
     } cases[] = {
-        {1, LateReplyRelay::Fate::Late, untouched, true},  {2, LateReplyRelay::Fate::Late, untouched, true},
-        {3, LateReplyRelay::Fate::Late, untouched, true},  {4, LateReplyRelay::Fate::Late, untouched, false},
-        {5, LateReplyRelay::Fate::Late, cleared, true},    {6, LateReplyRelay::Fate::Late, written, true},
-        {7, LateReplyRelay::Fate::Late, written, true},    {8, LateReplyRelay::Fate::Late, written, true},
-        {9, LateReplyRelay::Fate::Late, written, false},   {5, LateReplyRelay::Fate::Lost, cleared, false},
+        {1, LateReplyRelay::Fate::Late, untouched, true}, {2, LateReplyRelay::Fate::Late, untouched, true},
+        {3, LateReplyRelay::Fate::Late, untouched, true}, {4, LateReplyRelay::Fate::Late, untouched, false},
+        {5, LateReplyRelay::Fate::Late, cleared, true},   {6, LateReplyRelay::Fate::Late, written, true},
+        {7, LateReplyRelay::Fate::Late, written, true},   {8, LateReplyRelay::Fate::Late, written, true},
+        {9, LateReplyRelay::Fate::Late, written, false},  {5, LateReplyRelay::Fate::Lost, cleared, false},
         {6, LateReplyRelay::Fate::Lost, written, false},
     };
     for (const auto& c : cases) {
@@ -100,7 +100,8 @@ TEST(LateReplies, NeverTakenForAnotherRequestsAndTheFailureSaysWhy) {
         EXPECT_EQ(r.code, 1) << r.out << r.err;
         const json outcome = json::parse(r.out.substr(0, r.out.find('\n')), nullptr, false);
         EXPECT_EQ(outcome["outcome"], "failed") << r.out;
-        EXPECT_EQ(outcome["result"], "ERR_NO_RESPONSE") << r.out;  // never ERR_BAD_REPLY: no reply was taken for another
+        // Never ERR_BAD_REPLY: no reply was taken for another request's.
+        EXPECT_EQ(outcome["result"], "ERR_NO_RESPONSE") << r.out;
         const std::string message = outcome["detail"].is_string() ? outcome["detail"].get<std::string>() : "";
         EXPECT_NE(message.find("the printer did not answer"), std::string::npos) << message;
         EXPECT_EQ(message.find("a late reply came afterwards and was dropped") != std::string::npos, c.noted)
