@@ -185,10 +185,10 @@ void VirtualPrinter::Reply(Bytes reply) {
     replyTo_->push_back(std::move(reply));
 }
 
-void VirtualPrinter::AbandonSettingMode() {
+void VirtualPrinter::AbandonSettingMode(const std::string& why) {
     if (!settingMode_) return;
     settingMode_ = false;
-    Log("setting mode abandoned: its host went away");
+    Log("setting mode abandoned: " + why);
 }
 
 void VirtualPrinter::Log(const std::string& line) const {

@@ -47,7 +47,9 @@
 namespace autocut::ports {
 
 struct PortOptions {
-    int timeoutMs = 3000;  // how long a request waits for the printer's reply
+    // How long a request waits for the printer's reply. A reply that comes
+    // later is dropped, never taken for a later request's.
+    int timeoutMs = 3000;
     // A reply ending in NUL is complete once the line is quiet this long: a NUL
     // may also be a key code inside a reply, and the rest then follows at once.
     int gapMs = 2;

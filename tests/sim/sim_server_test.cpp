@@ -11,6 +11,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -242,6 +244,7 @@ TEST_F(SimProgram, RefusesBadArguments) {
     const std::vector<std::string> bad[] = {
         {"--faults", "stall=1"}, {"--faults", "loud"}, {"--listen", "nowhere"}, {"--listen", "127.0.0.1:70000"},
         {"--bogus"}, {"--baud", "9600"}, {"--pty", "--baud", "0"}, {"--idle-timeout", "0"},
+        {"--setting-mode-timeout", "0"}, {"--setting-mode-timeout", "soon"},
     };
     for (const auto& args : bad) {
         std::vector<std::string> argv = {AUTOCUT_SIM_PATH};
@@ -370,6 +373,51 @@ TEST_F(SimProgram, ClosesIdleClientsAndAHostStalledInSettingMode) {
         << "the value came outside setting mode, after the stalled host had gone";
     EXPECT_TRUE(stalled.ClosedByPeer());
     EXPECT_EQ(Stop(), 0);
+}
+
+// A host that keeps setting mode and asks a setting now and then never
+// idles, yet it may keep setting mode only for the bound: then the printer
+// leaves it on its own, keeps what the host wrote in it, and serves the host
+// that waited. A TCP holder is closed; on the pty setting mode is left.
+TEST_F(SimProgram, AHostKeepsSettingModeOnlyForTheBound) {
+    for (const bool pty : {false, true}) {
+        SCOPED_TRACE(pty ? "pty" : "tcp");
+        std::vector<std::string> options = {"--setting-mode-timeout", "0.5", "--idle-timeout", "60"};
+        if (pty) options.push_back("--pty");
+        const int port = Start(options);
+        ASSERT_GT(port, 0);
+        const auto holder = pty ? std::make_unique<Connection>(PtyDevice()) : std::make_unique<Connection>(port);
+        ASSERT_TRUE(holder->Open());
+        holder->Send(Cat({kEnter, Set100(9)}));
+        ASSERT_EQ(holder->Receive(kAck.size()), kAck);
+        const int fd = holder->Fd();
+
+        // Asks every 100 ms or so, until its connection is closed or the test ends.
+        std::atomic<bool> done{false};
+        std::atomic<bool> closed{false};
+        std::thread asking([&] {
+            for (int i = 0; i < 150 && !done; ++i) {
+                const ssize_t sent = pty ? ::write(fd, kAsk100.data(), kAsk100.size())
+                                         : ::send(fd, kAsk100.data(), kAsk100.size(), MSG_NOSIGNAL);
+                pollfd p{fd, POLLIN, 0};
+                uint8_t buffer[64];
+                if (sent < 0 || (::poll(&p, 1, 100) > 0 && ::read(fd, buffer, sizeof buffer) <= 0)) {
+                    closed = true;
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
+        Connection waiting(port);
+        waiting.Send(Cat({Set100(5), kAsk100}));
+        EXPECT_EQ(waiting.Receive(ValueReply("100", "9").size(), 20000), ValueReply("100", "9"))
+            << "served while the holder still asks, with what it wrote; the waiting host's own write came outside "
+               "setting mode";
+        done = pty;  // a client asks on until it finds its connection closed
+        asking.join();
+        EXPECT_EQ(closed, !pty) << "a client is closed, the pty stays";
+        EXPECT_EQ(Stop(), 0);
+    }
 }
 
 TEST_F(SimProgram, StopsWhileAClientDoesNotReadItsReplies) {

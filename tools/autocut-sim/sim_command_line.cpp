@@ -18,8 +18,10 @@ constexpr const char* kFooter =
     "the settings are shared. A host in setting mode has the printer to itself\n"
     "until it leaves it: the others wait, connected, and go on after it. A TCP\n"
     "client silent for --idle-timeout seconds is closed, and so is a host in\n"
-    "setting mode that completes no command for that long (on the pty, setting\n"
-    "mode is left). A command left incomplete is dropped after half a second.\n"
+    "setting mode that completes no command for that long, or that keeps\n"
+    "setting mode for --setting-mode-timeout seconds (on the pty, setting mode\n"
+    "is left); what it wrote stays. A command left incomplete is dropped after\n"
+    "half a second.\n"
     "With --state, every change is saved before its reply goes out; a change\n"
     "that cannot be saved is taken back, its client closed, and the exit code is 1.\n"
     "Exit codes: 0 stopped by SIGINT or SIGTERM, 1 the server or a save failed,\n"
@@ -35,6 +37,7 @@ struct TypedOptions {
     bool pty = false;
     uint32_t baud = 0;
     double idleSeconds = 10;
+    double settingModeSeconds = 5;
     bool verbose = false;
     bool version = false;
 };
@@ -53,6 +56,10 @@ void AddOptions(CLI::App& app, TypedOptions& o) {
         ->check(CLI::Range(uint32_t{1}, LinePacer::kMaxBaud))
         ->needs(pty);
     app.add_option("--idle-timeout", o.idleSeconds, "seconds a TCP client may stay silent")
+        ->type_name("SECONDS")
+        ->check(CLI::Range(0.001, 86400.0))
+        ->capture_default_str();
+    app.add_option("--setting-mode-timeout", o.settingModeSeconds, "seconds a host may keep setting mode")
         ->type_name("SECONDS")
         ->check(CLI::Range(0.001, 86400.0))
         ->capture_default_str();
@@ -84,6 +91,8 @@ SimRequest Take(const TypedOptions& o) {
     request.statePath = o.statePath;
     request.server.verbose = o.verbose;
     request.server.idleTimeout = std::chrono::milliseconds(static_cast<long long>(std::ceil(o.idleSeconds * 1000)));
+    request.server.settingModeTimeout =
+        std::chrono::milliseconds(static_cast<long long>(std::ceil(o.settingModeSeconds * 1000)));
     request.server.ptyBaud = o.baud;
     return request;
 }
