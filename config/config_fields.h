@@ -1,12 +1,12 @@
-#ifndef AUTOCUT_TOOLS_CONFIG_FIELDS_H
-#define AUTOCUT_TOOLS_CONFIG_FIELDS_H
+#ifndef AUTOCUT_CONFIG_CONFIG_FIELDS_H
+#define AUTOCUT_CONFIG_CONFIG_FIELDS_H
 
 #include <cstddef>
 #include <cstdint>
 
 #include "autocut/autocut.h"
 
-namespace autocut::tools {
+namespace autocut::config {
 
 // One extended on/off item of the automatic-cut logo setting. The table below
 // is the one place that ties an item's code to its record member and its
@@ -48,6 +48,6 @@ inline constexpr LogoField kLogoFields[] = {
 // The alignments the printer knows, by number.
 inline constexpr const char* kAlignmentNames[] = {"left", "centre", "right"};
 
-}  // namespace autocut::tools
+}  // namespace autocut::config
 
 #endif

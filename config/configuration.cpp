@@ -2,7 +2,7 @@
 
 #include "config_fields.h"
 
-namespace autocut::tools {
+namespace autocut::config {
 
 Configuration Configuration::Normalised() const {
     Configuration n;
@@ -38,4 +38,4 @@ bool Configuration::operator==(const Configuration& other) const {
     return true;
 }
 
-}  // namespace autocut::tools
+}  // namespace autocut::config

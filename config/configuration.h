@@ -1,11 +1,11 @@
-#ifndef AUTOCUT_TOOLS_CONFIGURATION_H
-#define AUTOCUT_TOOLS_CONFIGURATION_H
+#ifndef AUTOCUT_CONFIG_CONFIGURATION_H
+#define AUTOCUT_CONFIG_CONFIGURATION_H
 
 #include <cstdint>
 
 #include "autocut/autocut.h"
 
-namespace autocut::tools {
+namespace autocut::config {
 
 // A printer's whole automatic-cut configuration: customized setting 100 and
 // every part of the logo record (the selection mask is not part of it).
@@ -26,6 +26,6 @@ struct Configuration {
 
 inline bool HasLogo(const LogoSettingValue& logo) { return logo.keyCode1 != 0 || logo.keyCode2 != 0; }
 
-}  // namespace autocut::tools
+}  // namespace autocut::config
 
 #endif

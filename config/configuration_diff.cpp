@@ -2,7 +2,7 @@
 
 #include "configuration_document.h"
 
-namespace autocut::tools {
+namespace autocut::config {
 
 std::vector<FieldChange> DiffConfigurations(const Configuration& from, const Configuration& to) {
     // Both sides as whole documents, so the names and values are the ones `get` prints.
@@ -31,4 +31,4 @@ nlohmann::ordered_json DiffJson(const std::vector<FieldChange>& changes) {
     return list;
 }
 
-}  // namespace autocut::tools
+}  // namespace autocut::config

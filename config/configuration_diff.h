@@ -1,5 +1,5 @@
-#ifndef AUTOCUT_TOOLS_CONFIGURATION_DIFF_H
-#define AUTOCUT_TOOLS_CONFIGURATION_DIFF_H
+#ifndef AUTOCUT_CONFIG_CONFIGURATION_DIFF_H
+#define AUTOCUT_CONFIG_CONFIGURATION_DIFF_H
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -7,7 +7,7 @@
 
 #include "configuration.h"
 
-namespace autocut::tools {
+namespace autocut::config {
 
 // One field that differs, under the document's names: "cutSetting",
 // "extended41", "top.alignment" when both sides have a top logo, or "top"
@@ -28,6 +28,6 @@ std::vector<FieldChange> DiffConfigurations(const Configuration& from, const Con
 // [{"field": ..., "from": ..., "to": ...}, ...] for --json output.
 nlohmann::ordered_json DiffJson(const std::vector<FieldChange>& changes);
 
-}  // namespace autocut::tools
+}  // namespace autocut::config
 
 #endif

@@ -1,6 +1,6 @@
 #include "configuration_document.h"
 
-namespace autocut::tools {
+namespace autocut::config {
 
 namespace {
 
@@ -210,4 +210,4 @@ ordered_json ConfigurationDocument::ToJson() const {
 
 std::string ConfigurationDocument::Text(const Configuration& whole) { return Of(whole).ToJson().dump(2) + "\n"; }
 
-}  // namespace autocut::tools
+}  // namespace autocut::config

@@ -1,5 +1,5 @@
-#ifndef AUTOCUT_TOOLS_CONFIGURATION_DOCUMENT_H
-#define AUTOCUT_TOOLS_CONFIGURATION_DOCUMENT_H
+#ifndef AUTOCUT_CONFIG_CONFIGURATION_DOCUMENT_H
+#define AUTOCUT_CONFIG_CONFIGURATION_DOCUMENT_H
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -10,7 +10,7 @@
 #include "configuration.h"
 #include "json_field_reader.h"
 
-namespace autocut::tools {
+namespace autocut::config {
 
 // One logo as a document asks for it. Fields not given stay as the printer
 // has them.
@@ -66,6 +66,6 @@ public:
     static std::string Text(const Configuration& whole);
 };
 
-}  // namespace autocut::tools
+}  // namespace autocut::config
 
 #endif

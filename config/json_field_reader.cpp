@@ -3,7 +3,7 @@
 #include <cmath>
 #include <set>
 
-namespace autocut::tools {
+namespace autocut::config {
 
 namespace {
 
@@ -142,4 +142,4 @@ bool JsonFieldReader::Schema(const json& object, const std::string& path, int ve
     return Fail(at, "must be " + std::to_string(version) + ", not " + Quote(schema) + ": no other schema is known");
 }
 
-}  // namespace autocut::tools
+}  // namespace autocut::config

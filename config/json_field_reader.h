@@ -1,12 +1,12 @@
-#ifndef AUTOCUT_TOOLS_JSON_FIELD_READER_H
-#define AUTOCUT_TOOLS_JSON_FIELD_READER_H
+#ifndef AUTOCUT_CONFIG_JSON_FIELD_READER_H
+#define AUTOCUT_CONFIG_JSON_FIELD_READER_H
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-namespace autocut::tools {
+namespace autocut::config {
 
 // Reads the fields of a JSON file strictly, for documents people write by
 // hand: every refusal names the file, the field (as "top.alignment") and the
@@ -47,6 +47,6 @@ private:
     std::string error_;
 };
 
-}  // namespace autocut::tools
+}  // namespace autocut::config
 
 #endif

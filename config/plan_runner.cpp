@@ -2,7 +2,7 @@
 
 #include "config_fields.h"
 
-namespace autocut::tools {
+namespace autocut::config {
 
 namespace {
 
@@ -51,7 +51,7 @@ int32_t AUTOCUT_CALL OnProgress(int32_t percent, void* context) {
 
 }  // namespace
 
-ResultCode ReadConfiguration(const AutocutLibrary& library, EngineHandle engine, Configuration* out) {
+ResultCode ReadConfiguration(const support::AutocutLibrary& library, EngineHandle engine, Configuration* out) {
     Configuration read;
     read.logos.selectMask = kSelectAll;
     const ResultCode result = library.GetAutomaticPaperCutSetting(engine, &read.logos, &read.cutSetting);
@@ -124,4 +124,4 @@ RunReport PlanRunner::Run(const Plan& plan, const std::atomic<bool>& interrupted
     return report;
 }
 
-}  // namespace autocut::tools
+}  // namespace autocut::config

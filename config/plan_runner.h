@@ -1,5 +1,5 @@
-#ifndef AUTOCUT_TOOLS_PLAN_RUNNER_H
-#define AUTOCUT_TOOLS_PLAN_RUNNER_H
+#ifndef AUTOCUT_CONFIG_PLAN_RUNNER_H
+#define AUTOCUT_CONFIG_PLAN_RUNNER_H
 
 #include <atomic>
 #include <cstddef>
@@ -12,11 +12,11 @@
 #include "configuration_diff.h"
 #include "planner.h"
 
-namespace autocut::tools {
+namespace autocut::config {
 
 // Reads setting 100 and every logo and extended item; *out is written only
 // when every part was read.
-ResultCode ReadConfiguration(const AutocutLibrary& library, EngineHandle engine, Configuration* out);
+ResultCode ReadConfiguration(const support::AutocutLibrary& library, EngineHandle engine, Configuration* out);
 
 // How a plan's run ended on one printer.
 struct RunReport {
@@ -54,7 +54,7 @@ public:
     // (step index, percent as the export reports it)
     using Progress = std::function<void(size_t, int32_t)>;
 
-    PlanRunner(const AutocutLibrary& library, EngineHandle engine) : library_(library), engine_(engine) {}
+    PlanRunner(const support::AutocutLibrary& library, EngineHandle engine) : library_(library), engine_(engine) {}
 
     // `interrupted` is looked at before each step, never during one: an
     // export always runs to its end, so a setting-mode transaction is never
@@ -66,10 +66,10 @@ public:
 private:
     ResultCode RunStep(const PlanStep& step) const;
 
-    const AutocutLibrary& library_;
+    const support::AutocutLibrary& library_;
     EngineHandle engine_;
 };
 
-}  // namespace autocut::tools
+}  // namespace autocut::config
 
 #endif

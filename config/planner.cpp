@@ -2,7 +2,7 @@
 
 #include "config_fields.h"
 
-namespace autocut::tools {
+namespace autocut::config {
 
 namespace {
 
@@ -193,4 +193,4 @@ bool MakePlan(const Configuration& current, const ConfigurationDocument& desired
     return true;
 }
 
-}  // namespace autocut::tools
+}  // namespace autocut::config

@@ -1,5 +1,5 @@
-#ifndef AUTOCUT_TOOLS_PLANNER_H
-#define AUTOCUT_TOOLS_PLANNER_H
+#ifndef AUTOCUT_CONFIG_PLANNER_H
+#define AUTOCUT_CONFIG_PLANNER_H
 
 #include <cstdint>
 #include <string>
@@ -9,7 +9,7 @@
 #include "configuration_diff.h"
 #include "configuration_document.h"
 
-namespace autocut::tools {
+namespace autocut::config {
 
 // The library's four writes, as a plan uses them.
 enum class WriteOperation {
@@ -61,6 +61,6 @@ Plan PlanBetween(const Configuration& current, const Configuration& desired);
 // cannot be applied (ConfigurationDocument::ApplyTo says why).
 bool MakePlan(const Configuration& current, const ConfigurationDocument& desired, Plan* plan, std::string* error);
 
-}  // namespace autocut::tools
+}  // namespace autocut::config
 
 #endif

@@ -17,7 +17,7 @@
 #include <climits>
 #endif
 
-namespace autocut::tools {
+namespace autocut::support {
 
 namespace {
 
@@ -142,4 +142,4 @@ AutocutLibrary::Identity AutocutLibrary::Describe() const {
     return DescribeModule(reinterpret_cast<const void*>(Initialize));
 }
 
-}  // namespace autocut::tools
+}  // namespace autocut::support

@@ -1,11 +1,11 @@
-#ifndef AUTOCUT_TOOLS_AUTOCUT_LIBRARY_H
-#define AUTOCUT_TOOLS_AUTOCUT_LIBRARY_H
+#ifndef AUTOCUT_SUPPORT_AUTOCUT_LIBRARY_H
+#define AUTOCUT_SUPPORT_AUTOCUT_LIBRARY_H
 
 #include <string>
 
 #include "autocut/autocut.h"
 
-namespace autocut::tools {
+namespace autocut::support {
 
 // The library's eleven exports, found at run time as a set-up application
 // finds them: LoadLibrary and GetProcAddress on Windows, dlopen and dlsym
@@ -44,6 +44,6 @@ struct AutocutLibrary {
     static std::string DefaultPath();
 };
 
-}  // namespace autocut::tools
+}  // namespace autocut::support
 
 #endif

@@ -1,9 +1,9 @@
-#ifndef AUTOCUT_TOOLS_SYSTEM_MESSAGE_H
-#define AUTOCUT_TOOLS_SYSTEM_MESSAGE_H
+#ifndef AUTOCUT_SUPPORT_SYSTEM_MESSAGE_H
+#define AUTOCUT_SUPPORT_SYSTEM_MESSAGE_H
 
 #include <string>
 
-namespace autocut::tools {
+namespace autocut::support {
 
 // The system's own text for an error number, without a trailing full stop or
 // line break: FormatMessage for a Windows error (GetLastError,
@@ -11,6 +11,6 @@ namespace autocut::tools {
 // read "error N".
 std::string SystemMessage(unsigned long code);
 
-}  // namespace autocut::tools
+}  // namespace autocut::support
 
 #endif

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace autocut::tools {
+namespace autocut::support {
 
 std::string SystemMessage(unsigned long code) {
     const int number = static_cast<int>(code);
@@ -13,4 +13,4 @@ std::string SystemMessage(unsigned long code) {
     return text;
 }
 
-}  // namespace autocut::tools
+}  // namespace autocut::support

@@ -5,7 +5,7 @@
 #endif
 #include <windows.h>
 
-namespace autocut::tools {
+namespace autocut::support {
 
 std::string SystemMessage(unsigned long code) {
     char text[512];
@@ -21,4 +21,4 @@ std::string SystemMessage(unsigned long code) {
     return message + " (error " + std::to_string(code) + ")";
 }
 
-}  // namespace autocut::tools
+}  // namespace autocut::support

@@ -2,7 +2,7 @@
 
 #include "autocut_library.h"
 
-namespace autocut::tools {
+namespace autocut::support {
 
 std::string ToolVersion() {
     return std::to_string(AUTOCUT_VERSION_MAJOR) + "." + std::to_string(AUTOCUT_VERSION_MINOR) + "." +
@@ -27,4 +27,4 @@ bool VersionText(const std::string& tool, std::string* text) {
     return true;
 }
 
-}  // namespace autocut::tools
+}  // namespace autocut::support

@@ -1,9 +1,9 @@
-#ifndef AUTOCUT_TOOLS_VERSION_TEXT_H
-#define AUTOCUT_TOOLS_VERSION_TEXT_H
+#ifndef AUTOCUT_SUPPORT_VERSION_TEXT_H
+#define AUTOCUT_SUPPORT_VERSION_TEXT_H
 
 #include <string>
 
-namespace autocut::tools {
+namespace autocut::support {
 
 // The version of the tools, which is the project's (autocut.h), "1.0.0".
 std::string ToolVersion();
@@ -13,6 +13,6 @@ std::string ToolVersion();
 // itself. False when it cannot be loaded; the text then says why.
 bool VersionText(const std::string& tool, std::string* text);
 
-}  // namespace autocut::tools
+}  // namespace autocut::support
 
 #endif

@@ -2,7 +2,7 @@
 
 #include "number_parser.h"
 
-namespace autocut::ports {
+namespace autocut::support {
 
 bool HostAndPort::Parse(const std::string& text, HostAndPort* parsed, std::string* error) {
     auto fail = [error](const std::string& why) {
@@ -40,4 +40,4 @@ bool HostAndPort::Parse(const std::string& text, HostAndPort* parsed, std::strin
     return true;
 }
 
-}  // namespace autocut::ports
+}  // namespace autocut::support

@@ -1,11 +1,11 @@
-#ifndef AUTOCUT_PORTS_HOST_PORT_PARSER_H
-#define AUTOCUT_PORTS_HOST_PORT_PARSER_H
+#ifndef AUTOCUT_SUPPORT_HOST_PORT_PARSER_H
+#define AUTOCUT_SUPPORT_HOST_PORT_PARSER_H
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
-namespace autocut::ports {
+namespace autocut::support {
 
 // A host and perhaps a port, as written in "HOST", "HOST:PORT", "[V6]",
 // "[V6]:PORT" or ":PORT". Each user decides what an empty host or a missing
@@ -19,6 +19,6 @@ struct HostAndPort {
     static bool Parse(const std::string& text, HostAndPort* parsed, std::string* error);
 };
 
-}  // namespace autocut::ports
+}  // namespace autocut::support
 
 #endif

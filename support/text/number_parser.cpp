@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-namespace autocut::ports {
+namespace autocut::support {
 
 bool ParseNumber(const std::string& text, uint32_t max, uint32_t* value, NumberBase base) {
     const char* first = text.data();
@@ -22,4 +22,4 @@ bool ParseNumber(const std::string& text, uint32_t max, uint32_t* value, NumberB
     return true;
 }
 
-}  // namespace autocut::ports
+}  // namespace autocut::support

@@ -1,10 +1,10 @@
-#ifndef AUTOCUT_PORTS_NUMBER_PARSER_H
-#define AUTOCUT_PORTS_NUMBER_PARSER_H
+#ifndef AUTOCUT_SUPPORT_NUMBER_PARSER_H
+#define AUTOCUT_SUPPORT_NUMBER_PARSER_H
 
 #include <cstdint>
 #include <string>
 
-namespace autocut::ports {
+namespace autocut::support {
 
 enum class NumberBase {
     Decimal,       // "9100"
@@ -18,6 +18,6 @@ enum class NumberBase {
 // ports, the virtual printer and the tools.
 bool ParseNumber(const std::string& text, uint32_t max, uint32_t* value, NumberBase base = NumberBase::Decimal);
 
-}  // namespace autocut::ports
+}  // namespace autocut::support
 
 #endif

@@ -129,7 +129,7 @@ protected:
     std::unique_ptr<ChildProcess> sim;
     const std::string state = ::testing::TempDir() + "autocut-sim-state-" + std::to_string(::getpid()) + ".json";
     void TearDown() override {
-        for (const char* end : {"", ".lock", ".tmp"}) std::remove((state + end).c_str());
+        for (const char* end : {"", ".lock"}) std::remove((state + end).c_str());
     }
 };
 
@@ -440,7 +440,9 @@ TEST_F(SimProgram, RefusesAStateFileItCannotUseAndLeavesItAsItIs) {
         EXPECT_NE(r.err.find(c.path), std::string::npos) << c.what << ": " << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.what << ": " << r.err;
         if (c.put == Put::kFile) EXPECT_TRUE(Contents(c.path) == c.content) << c.what << ": the file was written";
-        EXPECT_FALSE(std::filesystem::exists(c.path + ".tmp")) << c.what;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            EXPECT_NE(entry.path().extension(), ".tmp") << c.what << ": " << entry.path() << " was left";
+        }
     }
     std::filesystem::remove_all(folder);
 }

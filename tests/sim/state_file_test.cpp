@@ -105,13 +105,17 @@ TEST_F(StateFileTest, AFailedWriteLeavesTheOldFileWhole) {
     auto file = StateFile::Open(path, &error);
     ASSERT_TRUE(file) << error;
     ASSERT_TRUE(file->Write("old", &error)) << error;
-    fs::create_directory(path + ".tmp");  // the temporary file cannot be made
+    // The folder moved away while the file is held: no temporary file can be made beside it.
+    const fs::path away = folder.string() + "-away";
+    fs::remove_all(away);
+    fs::rename(folder, away);
 
     EXPECT_FALSE(file->Write("new", &error));
-    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_EQ(error.rfind("cannot write " + path + " (creating ", 0), 0u) << error;
+    fs::rename(away, folder);
     EXPECT_EQ(Contents(path), "old");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"state.json", "state.json.lock"}));
 
-    fs::remove(path + ".tmp");
     EXPECT_TRUE(file->Write("new", &error)) << error;
     EXPECT_EQ(Contents(path), "new");
 }

@@ -9,9 +9,9 @@
 
 namespace {
 
-using autocut::ports::HostAndPort;
-using autocut::ports::NumberBase;
-using autocut::ports::ParseNumber;
+using autocut::support::HostAndPort;
+using autocut::support::NumberBase;
+using autocut::support::ParseNumber;
 
 TEST(ParseNumber, ReadsWholeNumbersWithinTheirBound) {
     constexpr uint32_t kMax32 = std::numeric_limits<uint32_t>::max();

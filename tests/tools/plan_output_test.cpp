@@ -8,15 +8,15 @@
 
 namespace {
 
-using autocut::tools::Configuration;
+using autocut::config::Configuration;
+using autocut::config::PlanBetween;
+using autocut::config::RunReport;
 using autocut::tools::Failure;
 using autocut::tools::FleetSummary;
 using autocut::tools::Operation;
 using autocut::tools::Outcome;
-using autocut::tools::PlanBetween;
 using autocut::tools::PlanOutcomeJson;
 using autocut::tools::PlanOutcomeText;
-using autocut::tools::RunReport;
 using autocut::tools::SummaryJson;
 using autocut::tools::SummaryText;
 using autocut::tools::Verdict;
@@ -65,8 +65,8 @@ Outcome Ran(Verdict verdict, const Configuration* held, std::optional<size_t> fa
     o.result = failedStep ? result : r.readResult;
     if (held) {
         r.held = *held;
-        r.changed = autocut::tools::DiffConfigurations(o.plan.current, *held);
-        r.unmet = autocut::tools::DiffConfigurations(*held, o.plan.expected);
+        r.changed = autocut::config::DiffConfigurations(o.plan.current, *held);
+        r.unmet = autocut::config::DiffConfigurations(*held, o.plan.expected);
     }
     return o;
 }

@@ -38,9 +38,9 @@ void OnStopSignal(int) {
 
 // "HOST:PORT", "[V6]:PORT" or ":PORT" (loopback).
 bool SplitAddress(const std::string& text, std::string* host, int* port) {
-    autocut::ports::HostAndPort address;
+    autocut::support::HostAndPort address;
     std::string why;
-    if (!autocut::ports::HostAndPort::Parse(text, &address, &why) || !address.port) return false;
+    if (!autocut::support::HostAndPort::Parse(text, &address, &why) || !address.port) return false;
     *host = address.host.empty() ? "127.0.0.1" : address.host;
     *port = *address.port;
     return true;
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
     if (version) {
         // The simulator does not need the library: its version is told if it is there.
         std::string text;
-        autocut::tools::VersionText("autocut-sim", &text);
+        autocut::support::VersionText("autocut-sim", &text);
         std::fputs(text.c_str(), stdout);
         return kExitServed;
     }

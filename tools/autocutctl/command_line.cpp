@@ -19,6 +19,13 @@
 
 namespace autocut::tools {
 
+using config::ExtendedField;
+using config::kExtendedCount;
+using config::kExtendedFields;
+using config::kLogoFields;
+using config::LogoField;
+using config::LogoRequest;
+
 namespace {
 
 constexpr const char* kProgram = "autocutctl";

@@ -24,7 +24,7 @@
 #include "trace_port.h"
 #include "version_text.h"
 
-using autocut::tools::AutocutLibrary;
+using autocut::support::AutocutLibrary;
 using autocut::tools::CommandLine;
 using autocut::tools::FleetRunner;
 using autocut::tools::FleetSummary;
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     const CommandLine commandLine = autocut::tools::ParseCommandLine(argc, argv, std::getenv("AUTOCUT_PORT"));
     if (commandLine.version) {
         std::string text;
-        const bool loaded = autocut::tools::VersionText("autocutctl", &text);
+        const bool loaded = autocut::support::VersionText("autocutctl", &text);
         std::fputs(text.c_str(), stdout);
         return loaded ? autocut::tools::kExitSucceeded : autocut::tools::kExitFailed;
     }

@@ -12,6 +12,12 @@
 
 namespace autocut::tools {
 
+using config::ExtendedField;
+using config::kExtendedFields;
+using config::kLogoFields;
+using config::LogoField;
+using support::WriteFileAtomically;
+
 namespace {
 
 using nlohmann::ordered_json;

@@ -10,6 +10,9 @@
 
 namespace autocut::tools {
 
+using config::FieldChange;
+using config::PlanStep;
+
 namespace {
 
 using nlohmann::ordered_json;

@@ -6,6 +6,9 @@
 
 namespace autocut::tools {
 
+using config::kSelectAll;
+using config::PlanRunner;
+
 namespace {
 
 int32_t AUTOCUT_CALL OnProgress(int32_t percent, void* context) {

@@ -16,6 +16,13 @@
 
 namespace autocut::tools {
 
+// What the tools take from the layers below, by the names they always had.
+using config::Configuration;
+using config::ConfigurationDocument;
+using config::Plan;
+using config::RunReport;
+using support::AutocutLibrary;
+
 // What to do to each printer, already checked.
 struct Operation {
     // The write subcommands are applies of a partial document.
