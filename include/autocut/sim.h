@@ -2,8 +2,9 @@
 // autocut/ports.h's OpenPort opens sim addresses as autocutctl does, for
 // trying a host without hardware:
 //   sim                     a new printer that lives as long as its port
-//   sim:printer.json        one that keeps its settings in that file, written
-//                           only by the port's Save (after a write succeeded)
+//   sim:printer.json        one that keeps its settings in that file, saved
+//                           after every change it takes (never by reading);
+//                           the port's Save reports a change not kept
 //   sim?stall=3,chunk=4     with faults, with or without a file: stall=N,
 //                           chunk=K, read-chunk=K, junk=N, silent,
 //                           silent-after=N, no-ack, busy
