@@ -34,6 +34,20 @@ HANDLE CreateTemporary(const std::string& path, DWORD attributes, std::string* n
     return INVALID_HANDLE_VALUE;
 }
 
+// Windows refuses to replace a file that something holds open for a moment
+// (a virus scanner, an indexer, another save of the same file at once); the
+// rename is tried again for about a quarter of a second before that counts.
+bool Rename(const std::string& from, const std::string& to) {
+    DWORD pause = 1;
+    for (int attempt = 1;; ++attempt) {
+        if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+        const DWORD code = GetLastError();
+        if ((code != ERROR_ACCESS_DENIED && code != ERROR_SHARING_VIOLATION) || attempt == 10) return false;
+        Sleep(pause);
+        pause = std::min<DWORD>(pause * 2, 50);
+    }
+}
+
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* error) {
@@ -61,8 +75,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& text, std::
     ok = ok && (FlushFileBuffers(file) || failed("flushing"));
     if (!CloseHandle(file) && ok) ok = failed("closing");
     // Write-through: the rename is on the disk, folder and all, when the call returns.
-    ok = ok && (MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ||
-                failed("renaming"));
+    ok = ok && (Rename(temporary, path) || failed("renaming"));
     if (!ok) {
         DeleteFileA(temporary.c_str());
         *error = "cannot write " + path + " (" + failure + "); the file is as it was";
