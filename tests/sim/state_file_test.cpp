@@ -4,9 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
+#include "scratch_folder_test.h"
 #include "state_file.h"
 
 namespace {
@@ -15,31 +15,13 @@ using autocut::sim::StateFile;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-class StateFileTest : public ::testing::Test {
+class StateFileTest : public autocut_test::ScratchFolderTest {
 protected:
     void SetUp() override {
-        folder = fs::path(::testing::TempDir()) /
-                 (std::string("autocut-state-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        ScratchFolderTest::SetUp();
         path = (folder / "state.json").string();
     }
-    void TearDown() override { fs::remove_all(folder); }
 
-    static std::string Contents(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    fs::path folder;
     std::string path;
 };
 

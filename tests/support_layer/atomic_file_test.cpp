@@ -3,10 +3,7 @@
 // leave the old file as it was and nothing beside it, and the folder's flush.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +23,7 @@
 #endif
 
 #include "atomic_file.h"
+#include "scratch_folder_test.h"
 #include "system_message.h"
 
 namespace {
@@ -42,31 +40,13 @@ constexpr unsigned long kNoFolder = ENOENT;
 constexpr unsigned long kFolderInTheWay = EISDIR;
 #endif
 
-class AtomicFileTest : public ::testing::Test {
+class AtomicFileTest : public autocut_test::ScratchFolderTest {
 protected:
     void SetUp() override {
-        folder = fs::path(::testing::TempDir()) /
-                 (std::string("autocut-atomic-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        ScratchFolderTest::SetUp();
         path = (folder / "file.json").string();
     }
-    void TearDown() override { fs::remove_all(folder); }
 
-    static std::string Contents(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    fs::path folder;
     std::string path;
 };
 
