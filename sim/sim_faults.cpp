@@ -10,7 +10,7 @@ namespace autocut::sim {
 namespace {
 
 bool ParseCount(const std::string& text, uint32_t* value) {
-    return ports::ParseNumber(text, std::numeric_limits<uint32_t>::max(), value);
+    return support::ParseNumber(text, std::numeric_limits<uint32_t>::max(), value);
 }
 
 }  // namespace

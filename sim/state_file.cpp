@@ -1,14 +1,14 @@
 #include "state_file.h"
 
-#include <algorithm>
-#include <thread>
+#include "atomic_file.h"
+#include "file_lock.h"
 
 namespace autocut::sim {
 
-StateFile::StateFile(std::string path, Handle lock, bool missing)
-    : path_(std::move(path)), lock_(lock), missing_(missing) {}
+StateFile::StateFile(std::string path, std::unique_ptr<support::FileLock> lock, bool missing)
+    : path_(std::move(path)), lock_(std::move(lock)), missing_(missing) {}
 
-StateFile::~StateFile() { CloseLock(lock_); }
+StateFile::~StateFile() = default;
 
 std::unique_ptr<StateFile> StateFile::Open(const std::string& path, std::string* error,
                                            std::chrono::milliseconds lockWait) {
@@ -21,35 +21,31 @@ std::unique_ptr<StateFile> StateFile::Open(const std::string& path, std::string*
         *error = path + ": not a regular file";
         return nullptr;
     }
-    const Handle lock = OpenLock(resolved, error);
-    if (lock == -1) return nullptr;
-
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + lockWait;
-    std::chrono::milliseconds pause{1};
-    for (;;) {
-        const Attempt attempt = TryLock(lock, error);
-        if (attempt == Attempt::kTaken) break;
-        const Clock::time_point now = Clock::now();
-        if (attempt == Attempt::kFailed || now >= deadline) {
-            if (attempt == Attempt::kBusy) {
-                *error = path + ": in use by another process (its lock " + resolved + ".lock was still held after " +
-                         std::to_string(lockWait.count()) + " ms)";
-            }
-            CloseLock(lock);
+    const std::string lockPath = resolved + ".lock";
+    std::string reason;
+    std::unique_ptr<support::FileLock> lock = support::FileLock::Open(lockPath, &reason);
+    if (!lock) {
+        *error = path + ": cannot be written (creating " + lockPath + ": " + reason + ")";
+        return nullptr;
+    }
+    switch (lock->Take(lockWait, &reason)) {
+        case support::FileLock::Outcome::kTaken:
+            break;
+        case support::FileLock::Outcome::kBusy:
+            *error = path + ": in use by another process (its lock " + lockPath + " was still held after " +
+                     std::to_string(lockWait.count()) + " ms)";
             return nullptr;
-        }
-        std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
-        pause = std::min(pause * 2, std::chrono::milliseconds{50});
+        case support::FileLock::Outcome::kFailed:
+            *error = path + ": cannot lock " + lockPath + ": " + reason;
+            return nullptr;
     }
     // Looked at again under the lock: another holder may have made it meanwhile.
     const Kind kind = Probe(resolved);
     if (kind == Kind::kOther) {
         *error = path + ": not a regular file";
-        CloseLock(lock);
         return nullptr;
     }
-    return std::unique_ptr<StateFile>(new StateFile(resolved, lock, kind == Kind::kMissing));
+    return std::unique_ptr<StateFile>(new StateFile(resolved, std::move(lock), kind == Kind::kMissing));
 }
 
 bool StateFile::Read(std::string* text, std::string* error) {
@@ -61,7 +57,7 @@ bool StateFile::Read(std::string* text, std::string* error) {
 }
 
 bool StateFile::Write(const std::string& text, std::string* error) {
-    if (!Replace(text, error)) return false;
+    if (!support::WriteFileAtomically(path_, text, error)) return false;
     missing_ = false;
     return true;
 }

@@ -13,8 +13,8 @@ namespace {
 
 constexpr uint8_t GS = 0x1D;
 constexpr uint8_t FS = 0x1C;
-using tools::kExtendedCount;
-using tools::kExtendedFields;
+using config::kExtendedCount;
+using config::kExtendedFields;
 static_assert(kExtendedCount == std::tuple_size<decltype(PrinterState::extended)>::value,
               "the printer keeps every extended item");
 

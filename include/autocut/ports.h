@@ -25,8 +25,10 @@
 //
 // C++17. Link libautocut-ports: CMake's autocut::ports (shared on Linux,
 // static on Windows) or autocut::ports_static (Linux), pkg-config's
-// autocut-ports. The ports need nothing of libautocut itself; the host links
-// that for Initialize and the operations.
+// autocut-ports. The static library needs libautocut-support after it, which
+// CMake's targets and pkg-config (--static on Linux) add. The ports need
+// nothing of libautocut itself; the host links that for Initialize and the
+// operations.
 #ifndef AUTOCUT_PORTS_H
 #define AUTOCUT_PORTS_H
 

@@ -11,8 +11,8 @@
 
 namespace {
 
-using autocut::tools::DiffConfigurations;
-using autocut::tools::FieldChange;
+using autocut::config::DiffConfigurations;
+using autocut::config::FieldChange;
 using namespace autocut_test;
 using nlohmann::ordered_json;
 

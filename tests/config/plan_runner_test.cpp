@@ -15,15 +15,16 @@
 
 namespace {
 
+using autocut::config::FieldChange;
+using autocut::config::MakePlan;
+using autocut::config::Plan;
+using autocut::config::PlanRunner;
+using autocut::config::ReadConfiguration;
+using autocut::config::RunReport;
 using autocut::sim::SimFaults;
 using autocut::sim::SimulatedPort;
 using autocut::sim::VirtualPrinter;
-using autocut::tools::FieldChange;
-using autocut::tools::MakePlan;
-using autocut::tools::Plan;
-using autocut::tools::PlanRunner;
-using autocut::tools::ReadConfiguration;
-using autocut::tools::RunReport;
+using autocut_test::LibraryApi;
 using namespace autocut_test;
 
 // The port takes no more writes after a number of them, as a dropped

@@ -1,9 +1,11 @@
 // The virtual printer as a host opens it: its sim: addresses, registered with
-// the ports by sim/ itself, and a state file that only an explicit save writes.
+// the ports by sim/ itself, and a state file saved after every change.
 #include "sim_scheme.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -76,7 +78,14 @@ void Send(HostPort& port, const Bytes& bytes) {
     ASSERT_EQ(count, bytes.size());
 }
 
-TEST(SimHostPort, WritesItsStateFileOnlyWhenSaved) {
+Bytes Answer(HostPort& port) {
+    uint8_t reply[128];
+    uint32_t count = 0;
+    EXPECT_EQ(port.Read(reply, sizeof reply, &count, -1), PORT_OK);
+    return Bytes(reply, reply + count);
+}
+
+TEST(SimHostPort, SavesEveryChangeBeforeItsWriteReturnsAndNothingElse) {
     ASSERT_TRUE(autocut::sim::RegisterSimScheme());
     const autocut_test::ScopedTempDir dir("sim-scheme");
     const std::string path = dir.File("saved.json");
@@ -85,23 +94,54 @@ TEST(SimHostPort, WritesItsStateFileOnlyWhenSaved) {
         const std::unique_ptr<HostPort> port = autocut::ports::OpenPort("sim:" + path, {}, &error);
         ASSERT_NE(port, nullptr) << error;
         EXPECT_EQ(port->Describe(), "sim:" + path);
-        Send(*port, Cat({kReset, kEnter, Set100(258), kExit, kAsk100}));
-        EXPECT_FALSE(Exists(path)) << "neither opening nor using the port writes the file";
+        Send(*port, Cat({kReset, kAsk100, kEnter}));
+        EXPECT_FALSE(Exists(path)) << "neither opening the port nor reading writes the file";
+        Send(*port, Cat({Set100(258), kExit}));
+        ASSERT_TRUE(Exists(path)) << "the change is saved before its write returns";
+        port->ClearInput();
+        Send(*port, kAsk100);
+        EXPECT_EQ(Answer(*port), ValueReply("100", "258"));
         ASSERT_TRUE(port->Save(&error)) << error;
     }
-    ASSERT_TRUE(Exists(path));
     const std::string saved = ReadFile(path);
+    const auto savedAt = std::filesystem::last_write_time(path);
     {
         const std::unique_ptr<HostPort> port = autocut::ports::OpenPort("sim:" + path, {}, &error);
         ASSERT_NE(port, nullptr) << error;
         port->ClearInput();
         Send(*port, kAsk100);
-        uint8_t reply[128];
-        uint32_t count = 0;
-        ASSERT_EQ(port->Read(reply, sizeof reply, &count, -1), PORT_OK);
-        EXPECT_EQ(Bytes(reply, reply + count), ValueReply("100", "258")) << "the saved state is loaded";
+        EXPECT_EQ(Answer(*port), ValueReply("100", "258")) << "the saved state is loaded";
+        Send(*port, Cat({kEnter, Set100(258), kExit}));
+        ASSERT_TRUE(port->Save(&error)) << error;
     }
-    EXPECT_EQ(ReadFile(path), saved) << "a port that is not saved leaves the file alone";
+    EXPECT_EQ(ReadFile(path), saved);
+    EXPECT_EQ(std::filesystem::last_write_time(path), savedAt) << "a port that changes nothing leaves the file alone";
+    std::remove(path.c_str());
+    std::remove((path + ".lock").c_str());
+}
+
+TEST(SimHostPort, KeepsAChangeItCannotSaveAndReportsItFromSave) {
+    ASSERT_TRUE(autocut::sim::RegisterSimScheme());
+    const autocut_test::ScopedTempDir dir("sim-scheme-unsaved");
+    const std::string path = dir.File("unsaved.json");
+    std::string error;
+    const std::unique_ptr<HostPort> port = autocut::ports::OpenPort("sim:" + path, {}, &error);
+    ASSERT_NE(port, nullptr) << error;
+    // A folder where the file goes, with something in it: no rename replaces that.
+    std::filesystem::create_directories(path + "/in-the-way");
+    Send(*port, Cat({kReset, kEnter, Set100(7), kExit}));
+    port->ClearInput();
+    Send(*port, kAsk100);
+    EXPECT_EQ(Answer(*port), ValueReply("100", "7")) << "the host's write went through";
+    EXPECT_FALSE(port->Save(&error));
+    EXPECT_EQ(error.rfind("cannot write " + path + " (", 0), 0u) << error;
+
+    std::filesystem::remove_all(path);
+    error.clear();
+    EXPECT_TRUE(port->Save(&error)) << "Save tries again: " << error;
+    EXPECT_NE(ReadFile(path).find("\"cutSetting\": 7"), std::string::npos) << ReadFile(path);
+    std::remove(path.c_str());
+    std::remove((path + ".lock").c_str());
 }
 
 TEST(SimHostPort, ReportsAStateFileItCannotReadOrWrite) {

@@ -487,7 +487,9 @@ TEST_F(SimProgram, RefusesAStateFileItCannotUseAndLeavesItAsItIs) {
         EXPECT_NE(r.err.find(c.path), std::string::npos) << c.what << ": " << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.what << ": " << r.err;
         if (c.put == Put::kFile) EXPECT_TRUE(Contents(c.path) == c.content) << c.what << ": the file was written";
-        EXPECT_FALSE(std::filesystem::exists(c.path + ".tmp")) << c.what;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            EXPECT_NE(entry.path().extension(), ".tmp") << c.what << ": " << entry.path() << " was left";
+        }
     }
 }
 

@@ -6,10 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
-#include "scoped_temp_dir.h"
+#include "scratch_folder_test.h"
+#include "state_file.h"
 
 namespace {
 
@@ -17,24 +17,14 @@ using autocut::sim::StateFile;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-class StateFileTest : public ::testing::Test {
+class StateFileTest : public autocut_test::ScratchFolderTest {
 protected:
-    static std::string Contents(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
+    void SetUp() override {
+        ScratchFolderTest::SetUp();
+        path = (folder / "state.json").string();
     }
 
-    const autocut_test::ScopedTempDir dir{"state-file"};
-    const fs::path folder{dir.Path()};
-    const std::string path = dir.File("state.json");
+    std::string path;
 };
 
 TEST_F(StateFileTest, WritesReplaceTheWholeFileAndLeaveNothingBeside) {
@@ -99,13 +89,17 @@ TEST_F(StateFileTest, AFailedWriteLeavesTheOldFileWhole) {
     auto file = StateFile::Open(path, &error);
     ASSERT_TRUE(file) << error;
     ASSERT_TRUE(file->Write("old", &error)) << error;
-    fs::create_directory(path + ".tmp");  // the temporary file cannot be made
+    // The folder moved away while the file is held: no temporary file can be made beside it.
+    const fs::path away = folder.string() + "-away";
+    fs::remove_all(away);
+    fs::rename(folder, away);
 
     EXPECT_FALSE(file->Write("new", &error));
-    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_EQ(error.rfind("cannot write " + path + " (creating ", 0), 0u) << error;
+    fs::rename(away, folder);
     EXPECT_EQ(Contents(path), "old");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"state.json", "state.json.lock"}));
 
-    fs::remove(path + ".tmp");
     EXPECT_TRUE(file->Write("new", &error)) << error;
     EXPECT_EQ(Contents(path), "new");
 }

@@ -69,9 +69,9 @@ void AddOptions(CLI::App& app, TypedOptions& o) {
 
 // "HOST:PORT", "[V6]:PORT" or ":PORT" (loopback).
 bool SplitAddress(const std::string& text, std::string* host, int* port) {
-    ports::HostAndPort address;
+    support::HostAndPort address;
     std::string why;
-    if (!ports::HostAndPort::Parse(text, &address, &why) || !address.port) return false;
+    if (!support::HostAndPort::Parse(text, &address, &why) || !address.port) return false;
     *host = address.host.empty() ? "127.0.0.1" : address.host;
     *port = *address.port;
     return true;

@@ -76,13 +76,13 @@ struct SimServer::Link {
     bool closed = false;
 };
 
-SimServer::SimServer(VirtualPrinter& printer, Options options) : printer_(printer), options_(std::move(options)) {
+SimServer::SimServer(VirtualPrinter& printer, Options options)
+    : printer_(printer), options_(std::move(options)), keeper_(printer, options_.stateFile) {
     printer_.SetRefuseSettingMode(options_.faults.noAcknowledgement);
     printer_.SetSilentAfter(options_.faults.silentAfter);
     if (options_.verbose) {
         printer_.SetLogger([](const std::string& line) { std::fprintf(stderr, "autocut-sim: %s\n", line.c_str()); });
     }
-    saved_ = printer_.State();
 }
 
 SimServer::~SimServer() {
@@ -169,15 +169,11 @@ void SimServer::Log(const std::string& line) const {
 }
 
 bool SimServer::SaveIfChanged() {
-    if (options_.stateFile == nullptr || printer_.State() == saved_) return true;
     std::string error;
-    if (printer_.Save(*options_.stateFile, &error)) {
-        saved_ = printer_.State();
-        return true;
-    }
+    if (keeper_.SaveIfChanged(&error)) return true;
     // The printer holds only what its file holds, so nothing is taken as done that a restart would undo.
     std::fprintf(stderr, "autocut-sim: %s; the change is taken back\n", error.c_str());
-    printer_.MutableState() = saved_;
+    keeper_.TakeBack();
     ++failedSaves_;
     return false;
 }

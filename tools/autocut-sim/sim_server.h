@@ -8,6 +8,7 @@
 
 #include "sim_faults.h"
 #include "state_file.h"
+#include "state_keeper.h"
 #include "virtual_printer.h"
 
 namespace autocut::sim {
@@ -81,7 +82,7 @@ private:
     std::vector<std::unique_ptr<Link>> links_;
     Link* holder_ = nullptr;  // the link in setting mode
     Clock::time_point acceptPausedUntil_{};
-    PrinterState saved_;
+    StateKeeper keeper_;
     size_t failedSaves_ = 0;
 };
 

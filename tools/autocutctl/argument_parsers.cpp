@@ -10,6 +10,8 @@
 
 namespace autocut::tools {
 
+using config::kAlignmentNames;
+
 namespace {
 
 bool Fail(std::string* error, const std::string& why) {
@@ -33,7 +35,7 @@ std::string HexByte(uint8_t byte) {
 bool ParseNumberArgument(const std::string& what, const std::string& text, uint32_t min, uint32_t max,
                          uint32_t* out, std::string* error) {
     uint32_t value = 0;
-    if (!ports::ParseNumber(text, max, &value, ports::NumberBase::DecimalOrHex) || value < min) {
+    if (!support::ParseNumber(text, max, &value, support::NumberBase::DecimalOrHex) || value < min) {
         return Fail(error, what + ": " + Quoted(text) + " is not a number from " + std::to_string(min) + " to " +
                                std::to_string(max) + " (decimal, or hex after 0x)");
     }
@@ -52,8 +54,8 @@ bool ParseKeyCodes(const std::string& what, const std::string& text, KeyCodes* o
         codes = {static_cast<uint8_t>(text[0]), static_cast<uint8_t>(text[1])};
     } else if (const size_t comma = text.find(','); comma != std::string::npos) {
         uint32_t first = 0, second = 0;
-        if (!ports::ParseNumber(text.substr(0, comma), 0xFF, &first, ports::NumberBase::Hex) ||
-            !ports::ParseNumber(text.substr(comma + 1), 0xFF, &second, ports::NumberBase::Hex)) {
+        if (!support::ParseNumber(text.substr(0, comma), 0xFF, &first, support::NumberBase::Hex) ||
+            !support::ParseNumber(text.substr(comma + 1), 0xFF, &second, support::NumberBase::Hex)) {
             return Fail(error, what + ": " + Quoted(text) + " is not two hex bytes: " + forms);
         }
         codes = {static_cast<uint8_t>(first), static_cast<uint8_t>(second)};
@@ -122,7 +124,7 @@ bool ParseDuration(const std::string& what, const std::string& text, uint32_t mi
     const std::string unit = digits == std::string::npos ? "" : text.substr(digits);
     uint32_t value = 0;
     const uint32_t scale = unit == "s" ? 1000 : 1;
-    if ((unit != "" && unit != "ms" && unit != "s") || !ports::ParseNumber(number, 0xFFFFFFFFu / 1000, &value)) {
+    if ((unit != "" && unit != "ms" && unit != "s") || !support::ParseNumber(number, 0xFFFFFFFFu / 1000, &value)) {
         return Fail(error, what + ": " + Quoted(text) + " is not a duration: give 500ms, 3s or a number of milliseconds");
     }
     value *= scale;

@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include "layer_names.h"
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <limits>

@@ -16,6 +16,7 @@
 #include "autocut/sim.h"
 #include "autocut_library.h"
 #include "command_line.h"
+#include "layer_names.h"
 #include "descriptor_limit.h"
 #include "fleet_runner.h"
 #include "interruption.h"
