@@ -7,13 +7,14 @@
 #   coverage       the coverage preset and its report of src/
 #   valgrind       memcheck over the native suites
 #   fuzz           every libFuzzer target for FUZZ_SECONDS (60 by default)
+#   library        the library-only presets (lib, lib-win32), built and installed as a package would
 # scripts/test-all.sh LEG... runs only those legs. Each leg writes build/ci/LEG.log;
 # the run prints each leg's time, shows the log of every leg that failed, and
 # fails if any did.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-all_legs=(native win32 win64 asan tsan unsigned-char coverage valgrind fuzz)
+all_legs=(native win32 win64 asan tsan unsigned-char coverage valgrind fuzz library)
 legs=("$@")
 [ ${#legs[@]} -gt 0 ] || legs=("${all_legs[@]}")
 for leg in "${legs[@]}"; do
@@ -23,7 +24,7 @@ wants() { [[ " ${legs[*]} " == *" $1 "* ]]; }
 
 deps=native
 for leg in "${legs[@]}"; do
-  case "$leg" in win32|win64|valgrind|coverage) deps=all ;; esac
+  case "$leg" in win32|win64|valgrind|coverage|library) deps=all ;; esac
 done
 scripts/install-deps.sh "$deps" || exit 1
 
@@ -85,6 +86,7 @@ leg_valgrind() {
   done
 }
 leg_fuzz() { scripts/fuzz.sh "${FUZZ_SECONDS:-60}"; }
+leg_library() { scripts/library-only.sh; }
 
 run_leg() {
   case "$1" in
@@ -94,6 +96,7 @@ run_leg() {
     coverage) leg_coverage ;;
     valgrind) leg_valgrind ;;
     fuzz) leg_fuzz ;;
+    library) leg_library ;;
   esac
 }
 
