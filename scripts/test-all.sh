@@ -56,8 +56,11 @@ build_native() {
 }
 need_native_build() { wants native || wants win32 || wants win64 || wants valgrind; }
 
+# The other legs' builds yield to the native build, which the Windows and
+# valgrind legs wait for, and to every leg's tests, whose waits are real time.
+build_behind() { nice -n 10 cmake --build --preset "$1"; }
 preset_leg() {
-  cmake --preset "$1" && cmake --build --preset "$1" && ctest --preset "$1" -j "$test_jobs"
+  cmake --preset "$1" && build_behind "$1" && ctest --preset "$1" -j "$test_jobs"
 }
 
 leg_native() {
@@ -65,7 +68,7 @@ leg_native() {
   ctest --preset native -j "$test_jobs"
 }
 leg_windows() {
-  cmake --preset "$1" && cmake --build --preset "$1" && native_built && ctest --preset "$1" -j "$test_jobs"
+  cmake --preset "$1" && build_behind "$1" && native_built && ctest --preset "$1" -j "$test_jobs"
 }
 leg_coverage() {
   preset_leg coverage || return 1
@@ -85,8 +88,9 @@ leg_valgrind() {
       "build/native/bin/$suite" --gtest_brief=1 || return 1
   done
 }
-leg_fuzz() { scripts/fuzz.sh "${FUZZ_SECONDS:-60}"; }
-leg_library() { scripts/library-only.sh; }
+# Fuzzing runs for a set time whatever it gets: it yields too.
+leg_fuzz() { nice -n 10 scripts/fuzz.sh "${FUZZ_SECONDS:-60}"; }
+leg_library() { nice -n 10 scripts/library-only.sh; }
 
 run_leg() {
   case "$1" in
