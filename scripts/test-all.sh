@@ -58,7 +58,13 @@ need_native_build() { wants native || wants win32 || wants win64 || wants valgri
 
 # The other legs' builds yield to the native build, which the Windows and
 # valgrind legs wait for, and to every leg's tests, whose waits are real time.
-build_behind() { nice -n 10 cmake --build --preset "$1"; }
+# The sanitized build with ASan and UBSan compiles about twice as long as the
+# others: it gets twice their share, so that it does not finish last alone.
+build_behind() {
+  local jobs=$CMAKE_BUILD_PARALLEL_LEVEL
+  [ "$1" = asan ] && jobs=$(( 2 * jobs ))
+  CMAKE_BUILD_PARALLEL_LEVEL=$jobs nice -n 10 cmake --build --preset "$1"
+}
 preset_leg() {
   cmake --preset "$1" && build_behind "$1" && ctest --preset "$1" -j "$test_jobs"
 }
