@@ -102,8 +102,8 @@ TEST(CommandLine, ReadsTheDocumentBeforeAnythingIsSent) {
         EXPECT_EQ((diff != nullptr ? diff->Desired() : apply->Desired()).ToJson().dump(),
                   R"({"schema":1,"top":{"alignment":1}})");
     }
-    const DocumentFile shown(R"({"port": "tcp://p", "result": "RESULT_OK", "configuration": {"schema": 1,
-                               "cutSetting": 5}})");
+    const DocumentFile shown(R"({"schema": 1, "port": "tcp://p", "result": "RESULT_OK", "value": 5,
+                               "configuration": {"schema": 1, "cutSetting": 5}})");
     const CommandLine parsed = Parse({"--port", kPort, "apply", "--dry-run", shown.path.c_str()});
     ASSERT_TRUE(parsed.request) << parsed.errors;
     const auto& apply = dynamic_cast<const ApplyCommand&>(*parsed.request->subcommand);
