@@ -250,6 +250,7 @@ TEST(CommandLine, RefusesWithOneLineThatNamesTheWord) {
         {{"--port", kPort, "--jobs", "4294967296", "show"}, "--jobs: '4294967296' is not a number from 1 to 4294967295",
          "autocutctl --help"},
         {{"--port", "lpt1", "show"}, "--port: bad port address \"lpt1\"", "autocutctl --help"},
+        {{"--port", "sim:\x1B[2J.json", "show"}, "--port: the address holds a control character (0x1b)", "autocutctl --help"},
         {{"--port", "sim?loud", "show"}, "--port: bad port address \"sim?loud\": bad fault \"loud\"", "autocutctl --help"},
         {{"show"}, "no printer given: name one with --port ADDRESS, --ports-file FILE or AUTOCUT_PORT", "autocutctl --help"},
         {{"--port", kPort, "--ports-file", "/nonexistent/printers.txt", "show"},
