@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <thread>
 
+#include "file_target.h"
+
 namespace autocut::sim {
 
 StateFile::StateFile(std::string path, Handle lock, bool missing)
@@ -16,11 +18,14 @@ std::unique_ptr<StateFile> StateFile::Open(const std::string& path, std::string*
         *error = "no state file named";
         return nullptr;
     }
-    const std::string resolved = Resolve(path);
-    if (Probe(resolved) == Kind::kOther) {
-        *error = path + ": not a regular file";
+    // The file the links lead to, so that replacing it keeps the links, and
+    // every name of it takes the same lock.
+    const files::FileTarget target = files::FileTarget::Of(path);
+    if (!target.Writable()) {
+        *error = path + ": not a regular file (" + target.Description() + ")";
         return nullptr;
     }
+    const std::string& resolved = target.Path();
     const Handle lock = OpenLock(resolved, error);
     if (lock == -1) return nullptr;
 
@@ -43,13 +48,13 @@ std::unique_ptr<StateFile> StateFile::Open(const std::string& path, std::string*
         pause = std::min(pause * 2, std::chrono::milliseconds{50});
     }
     // Looked at again under the lock: another holder may have made it meanwhile.
-    const Kind kind = Probe(resolved);
-    if (kind == Kind::kOther) {
-        *error = path + ": not a regular file";
+    const files::FileTarget now = files::FileTarget::Of(resolved);
+    if (!now.Writable()) {
+        *error = path + ": not a regular file (" + now.Description() + ")";
         CloseLock(lock);
         return nullptr;
     }
-    return std::unique_ptr<StateFile>(new StateFile(resolved, lock, kind == Kind::kMissing));
+    return std::unique_ptr<StateFile>(new StateFile(resolved, lock, now.What() == files::FileTarget::Kind::kMissing));
 }
 
 bool StateFile::Read(std::string* text, std::string* error) {

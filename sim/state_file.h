@@ -42,15 +42,11 @@ public:
 
 private:
     using Handle = intptr_t;
-    enum class Kind { kMissing, kRegular, kOther };
     enum class Attempt { kTaken, kBusy, kFailed };
 
     StateFile(std::string path, Handle lock, bool missing);
 
     // Implemented once for each system.
-    // The file a link points to, so that replacing it keeps the link.
-    static std::string Resolve(const std::string& path);
-    static Kind Probe(const std::string& path);
     static Handle OpenLock(const std::string& path, std::string* error);
     static Attempt TryLock(Handle lock, std::string* error);
     static void CloseLock(Handle lock);

@@ -4,8 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 
 #include "state_file.h"
@@ -37,19 +35,6 @@ bool WriteAll(int fd, const std::string& text) {
 }
 
 }  // namespace
-
-std::string StateFile::Resolve(const std::string& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-    char target[PATH_MAX];
-    return ::realpath(path.c_str(), target) != nullptr ? std::string(target) : path;
-}
-
-StateFile::Kind StateFile::Probe(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return Kind::kMissing;  // the lock file says why it cannot be made
-    return S_ISREG(info.st_mode) ? Kind::kRegular : Kind::kOther;
-}
 
 StateFile::Handle StateFile::OpenLock(const std::string& path, std::string* error) {
     const std::string lockPath = path + ".lock";

@@ -27,14 +27,6 @@ HANDLE AsHandle(intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
 }  // namespace
 
-std::string StateFile::Resolve(const std::string& path) { return path; }
-
-StateFile::Kind StateFile::Probe(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return Kind::kMissing;  // the lock file says why it cannot be made
-    return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0 ? Kind::kOther : Kind::kRegular;
-}
-
 StateFile::Handle StateFile::OpenLock(const std::string& path, std::string* error) {
     const std::string lockPath = path + ".lock";
     const HANDLE lock = CreateFileA(lockPath.c_str(), GENERIC_READ | GENERIC_WRITE,

@@ -58,7 +58,8 @@ bool PortsFile::Parse(std::istream& in, const std::string& source, std::vector<P
             return false;
         };
         if (fields.size() > 2) {
-            return fail("expected [NAME] ADDRESS, not " + std::to_string(fields.size()) + " words (a name has no spaces)");
+            return fail("expected [NAME] ADDRESS, not " + std::to_string(fields.size()) +
+                        " words (a name has no spaces)");
         }
         PrinterEntry entry;
         entry.address = fields.back();
@@ -66,7 +67,8 @@ bool PortsFile::Parse(std::istream& in, const std::string& source, std::vector<P
         entry.origin = where;
         for (const auto& [what, text] : {std::pair{"name", &entry.name}, std::pair{"address", &entry.address}}) {
             const std::string control = ControlCharacterIn(*text);
-            if (!control.empty()) return fail(std::string("the ") + what + " holds a control character (" + control + ")");
+            if (!control.empty())
+                return fail(std::string("the ") + what + " holds a control character (" + control + ")");
         }
         std::string why;
         if (!entry.name.empty() && ports::CheckPortAddress(entry.name, &why)) {

@@ -81,7 +81,6 @@ ordered_json LogoJson(const LogoRequest& logo, const LogoField& field) {
     return j;
 }
 
-
 // A line of show, top, bottom or get --json: the members beside its
 // configuration, as the report prints them.
 std::vector<std::string> ReportKeys() {
@@ -108,7 +107,8 @@ bool ReadLogoRecord(const json& value, const LogoField& field, JsonFieldReader& 
     int64_t numbers[4] = {};
     for (size_t k = 0; k < std::size(kLogoKeys); ++k) {
         const std::string at = JsonFieldReader::Join(path, kLogoKeys[k]);
-        if (!value.contains(kLogoKeys[k])) return reader.Fail(at, "missing: a report gives all four of a logo's numbers");
+        if (!value.contains(kLogoKeys[k]))
+            return reader.Fail(at, "missing: a report gives all four of a logo's numbers");
         if (!reader.Integer(value.at(kLogoKeys[k]), at, 0, limits[k], &numbers[k])) return false;
     }
     LogoRequest logo;
@@ -179,8 +179,8 @@ bool Agree(const json& line, const ConfigurationDocument& reported, const Config
             const std::string tail = part.empty() ? "" : "." + part;
             std::string differs;
             if (a.is_null() != b.is_null()) {  // a logo on one side only
-                differs = std::string(a.is_null() ? "holds no logo" : "holds a logo") + " where configuration." + field +
-                          (b.is_null() ? " is null" : " gives one");
+                differs = std::string(a.is_null() ? "holds no logo" : "holds a logo") + " where configuration." +
+                          field + (b.is_null() ? " is null" : " gives one");
             } else {
                 const json& written = part.empty() ? line.at(key) : line.at(key).at(part);
                 differs = "is " + JsonFieldReader::Quote(written) + " where configuration." + field + tail + " is " +
