@@ -64,7 +64,7 @@ FileTarget FileTarget::Of(const std::string& path) {
         target.kind_ = S_ISREG(info.st_mode) ? Kind::kRegular : Kind::kOther;
         target.description_ = Described(info.st_mode);
         target.identity_ = "file " + std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
-        if (target.kind_ == Kind::kRegular && !LinkText(path).empty()) {
+        if (!LinkText(path).empty()) {
             char* real = ::realpath(path.c_str(), nullptr);
             if (real != nullptr) target.path_ = real;
             std::free(real);
