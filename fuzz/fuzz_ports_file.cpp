@@ -43,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(error.empty());
     FUZZ_CHECK(entries[0].address == given.address && entries[0].origin == given.origin);
     std::set<std::string> names;
-    std::string written;
+    // A first line of its own: a name may begin with the byte-order mark, which
+    // only the file's first bytes lose.
+    std::string written = "# written back\n";
     for (size_t i = 1; i < entries.size(); ++i) {
         const PrinterEntry& e = entries[i];
         std::string why;
