@@ -222,6 +222,12 @@ bool ConfigurationDocument::Parse(const std::string& text, const std::string& so
     JsonFieldReader reader(source);
     json value;
     bool ok = reader.Parse(text, &value);
+    if (ok && value.is_object() && value.contains("configuration") && !value.contains("port")) {
+        // A virtual printer's state file, say, or a line cut down too far.
+        ok = reader.Fail("configuration",
+                         "unknown field: a document gives its fields at the top, and only a line of show, top, "
+                         "bottom or get --json, which names its port, holds one as its configuration");
+    }
     if (ok) ok = IsReportLine(value) ? ReadReportLine(value, reader, out) : Read(value, "", reader, out);
     if (!ok && error) *error = reader.Error();
     return ok;
