@@ -57,7 +57,7 @@ expect_from() {
   local file="$1" code="$2" text="$3"
   shift 3
   output=$(cat "$file" | "$wine_bin" "$ctl" "$@" 2>&1 | tr -d '\r')
-  status=${PIPESTATUS[1]}
+  status=${PIPESTATUS[0]}  # autocutctl's, through pipefail
   [ "$status" -eq "$code" ] && [[ "$output" == *"$text"* ]]
   verdict $? "autocutctl $* < $file (exit $status, wanted $code and \"$text\")"
 }
@@ -97,10 +97,11 @@ expect 2 "unknown subcommand 'shwo'; did you mean 'show'?" --port "$address" shw
 echo '{"schema": 2}' > bad.json
 expect 2 "bad.json: schema: must be 1" --port "$address" apply bad.json
 # Nothing after a document's value: a NUL byte, or a Ctrl-Z that text mode would take for the end.
-printf '{"schema":1,"cutSetting":7}\000garbage' > nul.json
+# (Not nul.json: Windows takes NUL.anything for the device.)
+printf '{"schema":1,"cutSetting":7}\000garbage' > with-nul.json
 printf '{"schema":1,"cutSetting":7}\032{}' > ctrl-z.json
-expect 2 "nul.json: not JSON: a NUL byte at offset 27" --port "$address" apply nul.json
-expect_from nul.json 2 "-: not JSON: a NUL byte at offset 27" --port "$address" apply -
+expect 2 "with-nul.json: not JSON: a NUL byte at offset 27" --port "$address" apply with-nul.json
+expect_from with-nul.json 2 "-: not JSON: a NUL byte at offset 27" --port "$address" apply -
 expect_from ctrl-z.json 2 "-: not JSON" --port "$address" apply -
 # A read's JSON line is a document as it stands.
 "$wine_bin" "$ctl" --port "$address" --json show > shown.json
@@ -108,6 +109,7 @@ expect_from shown.json 0 "sim:copy.json: changed" --port sim:copy.json apply -
 expect 0 "no differences" --port sim:copy.json diff shown.json
 # get -o writes a file, never a device; - is standard output.
 expect 2 "get -o NUL is a device, not a regular file" --port "$address" get -o NUL
+expect 2 "get -o nul.json is a device, not a regular file" --port "$address" get -o nul.json
 expect 2 "get -o . is a folder, not a regular file" --port "$address" get -o .
 expect 0 '"schema": 1' --port "$address" get -o -
 # One state file under two names is one printer; names hold no control characters.
