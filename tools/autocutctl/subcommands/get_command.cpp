@@ -32,7 +32,7 @@ bool OutputFile(const std::string& path, std::string* file, std::string* error) 
 }  // namespace
 
 void GetCommand::AddArguments(CLI::App& app) {
-    app.add_option("-o,--output", outputPath_, "write the document to FILE instead (one printer; - stdout)")
+    app.add_option("-o,--output", outputPath_, "write the document to FILE instead (one printer; - is stdout)")
         ->type_name("FILE");
 }
 
