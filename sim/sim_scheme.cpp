@@ -28,7 +28,7 @@ std::string Identity(const std::string& text) {
     SimAddress address;
     std::string ignored;
     if (!SimAddress::Parse(text, &address, &ignored) || address.statePath.empty()) return {};
-    return "sim:" + files::FileTarget::Of(address.statePath).Identity();
+    return "sim:" + support::FileTarget::Of(address.statePath).Identity();
 }
 
 }  // namespace

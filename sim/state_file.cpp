@@ -20,7 +20,7 @@ std::unique_ptr<StateFile> StateFile::Open(const std::string& path, std::string*
     }
     // The file the links lead to, so that replacing it keeps the links, and
     // every name of it takes the same lock.
-    const files::FileTarget target = files::FileTarget::Of(path);
+    const support::FileTarget target = support::FileTarget::Of(path);
     if (!target.Writable()) {
         *error = path + ": not a regular file (" + target.Description() + ")";
         return nullptr;
@@ -48,13 +48,13 @@ std::unique_ptr<StateFile> StateFile::Open(const std::string& path, std::string*
         pause = std::min(pause * 2, std::chrono::milliseconds{50});
     }
     // Looked at again under the lock: another holder may have made it meanwhile.
-    const files::FileTarget now = files::FileTarget::Of(resolved);
+    const support::FileTarget now = support::FileTarget::Of(resolved);
     if (!now.Writable()) {
         *error = path + ": not a regular file (" + now.Description() + ")";
         CloseLock(lock);
         return nullptr;
     }
-    return std::unique_ptr<StateFile>(new StateFile(resolved, lock, now.What() == files::FileTarget::Kind::kMissing));
+    return std::unique_ptr<StateFile>(new StateFile(resolved, lock, now.What() == support::FileTarget::Kind::kMissing));
 }
 
 bool StateFile::Read(std::string* text, std::string* error) {

@@ -18,7 +18,7 @@ namespace {
 // links. Anything else is refused: the safe save would replace a device or
 // a FIFO with a file, and write to neither.
 bool OutputFile(const std::string& path, std::string* file, std::string* error) {
-    const files::FileTarget target = files::FileTarget::Of(path);
+    const support::FileTarget target = support::FileTarget::Of(path);
     if (!target.Writable()) {
         const std::string named = target.Path() == path ? path : path + " (a link to " + target.Path() + ")";
         *error = "get -o " + named + " is " + target.Description() +

@@ -1,9 +1,9 @@
-#ifndef AUTOCUT_FILES_FILE_TARGET_H
-#define AUTOCUT_FILES_FILE_TARGET_H
+#ifndef AUTOCUT_SUPPORT_FILE_TARGET_H
+#define AUTOCUT_SUPPORT_FILE_TARGET_H
 
 #include <string>
 
-namespace autocut::files {
+namespace autocut::support {
 
 // What a path names once its symbolic links are followed, the last one too
 // when the file it points to does not exist yet. A file written there
@@ -39,6 +39,6 @@ private:
     std::string identity_;
 };
 
-}  // namespace autocut::files
+}  // namespace autocut::support
 
 #endif

@@ -11,7 +11,7 @@
 
 #include "file_target.h"
 
-namespace autocut::files {
+namespace autocut::support {
 
 namespace {
 
@@ -94,4 +94,4 @@ FileTarget FileTarget::Of(const std::string& path) {
     return target;
 }
 
-}  // namespace autocut::files
+}  // namespace autocut::support

@@ -6,7 +6,7 @@
 
 #include "file_target.h"
 
-namespace autocut::files {
+namespace autocut::support {
 
 namespace {
 
@@ -95,4 +95,4 @@ FileTarget FileTarget::Of(const std::string& path) {
     return target;
 }
 
-}  // namespace autocut::files
+}  // namespace autocut::support
