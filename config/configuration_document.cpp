@@ -1,5 +1,7 @@
 #include "configuration_document.h"
 
+#include <climits>
+
 namespace autocut::config {
 
 namespace {
@@ -14,13 +16,6 @@ std::vector<std::string> DocumentKeys() {
     for (const LogoField& logo : kLogoFields) keys.push_back(logo.name);
     for (const ExtendedField& item : kExtendedFields) keys.push_back(item.name);
     return keys;
-}
-
-bool HasDocumentField(const json& object) {
-    for (const std::string& key : DocumentKeys()) {
-        if (key != "schema" && object.contains(key)) return true;
-    }
-    return false;
 }
 
 bool ReadByte(const json& object, const char* key, const std::string& path, JsonFieldReader& reader,
@@ -86,6 +81,133 @@ ordered_json LogoJson(const LogoRequest& logo, const LogoField& field) {
     return j;
 }
 
+// A line of show, top, bottom or get --json: the members beside its
+// configuration, as the report prints them.
+std::vector<std::string> ReportKeys() {
+    std::vector<std::string> keys = {"schema", "port", "name", "result", "code", "value"};
+    for (const LogoField& logo : kLogoFields) keys.push_back(logo.name);
+    for (const ExtendedField& item : kExtendedFields) keys.push_back(item.name);
+    keys.push_back("configuration");
+    return keys;
+}
+
+// Every line autocutctl prints for a printer names its port; a document
+// holds neither member.
+bool IsReportLine(const json& value) {
+    return value.is_object() && value.contains("port") && value.contains("configuration");
+}
+
+// A logo as a report prints the printer's record: all four numbers, key
+// codes 0 and 0 for no logo.
+bool ReadLogoRecord(const json& value, const LogoField& field, JsonFieldReader& reader, LogoRequest* out) {
+    const std::string path = field.name;
+    if (!reader.Object(value, path) || !reader.KnownKeys(value, path, {std::begin(kLogoKeys), std::end(kLogoKeys)}))
+        return false;
+    const int64_t limits[] = {255, 255, 2, 255};
+    int64_t numbers[4] = {};
+    for (size_t k = 0; k < std::size(kLogoKeys); ++k) {
+        const std::string at = JsonFieldReader::Join(path, kLogoKeys[k]);
+        if (!value.contains(kLogoKeys[k]))
+            return reader.Fail(at, "missing: a report gives all four of a logo's numbers");
+        if (!reader.Integer(value.at(kLogoKeys[k]), at, 0, limits[k], &numbers[k])) return false;
+    }
+    LogoRequest logo;
+    logo.none = numbers[0] == 0 && numbers[1] == 0;
+    if (!logo.none) {
+        logo.keyCode1 = static_cast<uint8_t>(numbers[0]);
+        logo.keyCode2 = static_cast<uint8_t>(numbers[1]);
+        logo.alignment = static_cast<int32_t>(numbers[2]);
+        if (field.hasLineCount) logo.lineCount = static_cast<uint8_t>(numbers[3]);
+    }
+    *out = logo;
+    return true;
+}
+
+// What a report line says the printer held, beside its configuration: value,
+// the logo records and the items as 0 or 1.
+bool ReadReportedFields(const json& line, JsonFieldReader& reader, ConfigurationDocument* out) {
+    for (const char* key : {"port", "name", "result"}) {
+        if (line.contains(key) && !line.at(key).is_string()) {
+            return reader.Fail(key, "must be a string, not " + JsonFieldReader::Quote(line.at(key)));
+        }
+    }
+    int64_t number = 0;
+    if (line.contains("code") && !reader.Integer(line.at("code"), "code", INT32_MIN, INT32_MAX, &number)) return false;
+    ConfigurationDocument reported;
+    if (line.contains("value")) {
+        if (!reader.Integer(line.at("value"), "value", 0, 65535, &number)) return false;
+        reported.cutSetting = static_cast<uint16_t>(number);
+    }
+    for (size_t i = 0; i < std::size(kLogoFields); ++i) {
+        if (!line.contains(kLogoFields[i].name)) continue;
+        LogoRequest logo;
+        if (!ReadLogoRecord(line.at(kLogoFields[i].name), kLogoFields[i], reader, &logo)) return false;
+        reported.logos[i] = logo;
+    }
+    for (size_t k = 0; k < kExtendedCount; ++k) {
+        const char* name = kExtendedFields[k].name;
+        if (!line.contains(name)) continue;
+        if (!reader.Integer(line.at(name), name, 0, 1, &number)) return false;
+        reported.extended[k] = number == 1;
+    }
+    *out = reported;
+    return true;
+}
+
+// Where the line and its configuration both give a field, they must agree:
+// the configuration is what is applied, and an edit of the other alone would
+// be lost without a word.
+bool Agree(const json& line, const ConfigurationDocument& reported, const ConfigurationDocument& document,
+           JsonFieldReader& reader) {
+    const ordered_json said = reported.ToJson();
+    const ordered_json wanted = document.ToJson();
+    for (const auto& [field, value] : said.items()) {
+        if (field == "schema" || !wanted.contains(field)) continue;
+        const std::string key = field == "cutSetting" ? "value" : field;
+        std::vector<std::string> parts;  // the members of a logo both give, or the field itself
+        if (value.is_object() && wanted.at(field).is_object()) {
+            for (const auto& item : value.items()) {
+                if (wanted.at(field).contains(item.key())) parts.push_back(item.key());
+            }
+        } else {
+            parts.push_back("");
+        }
+        for (const std::string& part : parts) {
+            const ordered_json& a = part.empty() ? value : value.at(part);
+            const ordered_json& b = part.empty() ? wanted.at(field) : wanted.at(field).at(part);
+            if (a == b) continue;
+            const std::string tail = part.empty() ? "" : "." + part;
+            std::string differs;
+            if (a.is_null() != b.is_null()) {  // a logo on one side only
+                differs = std::string(a.is_null() ? "holds no logo" : "holds a logo") + " where configuration." +
+                          field + (b.is_null() ? " is null" : " gives one");
+            } else {
+                const json& written = part.empty() ? line.at(key) : line.at(key).at(part);
+                differs = "is " + JsonFieldReader::Quote(written) + " where configuration." + field + tail + " is " +
+                          JsonFieldReader::Quote(b);
+            }
+            return reader.Fail(key + tail, differs + ": the configuration is what is applied, so the two must agree");
+        }
+    }
+    return true;
+}
+
+bool ReadReportLine(const json& line, JsonFieldReader& reader, ConfigurationDocument* out) {
+    if (!reader.Schema(line, "", ConfigurationDocument::kSchema, "report line") ||
+        !reader.KnownKeys(line, "", ReportKeys())) {
+        return false;
+    }
+    ConfigurationDocument reported;
+    ConfigurationDocument document;
+    if (!ReadReportedFields(line, reader, &reported) ||
+        !ConfigurationDocument::Read(line.at("configuration"), "configuration", reader, &document) ||
+        !Agree(line, reported, document, reader)) {
+        return false;
+    }
+    *out = document;
+    return true;
+}
+
 }  // namespace
 
 bool ConfigurationDocument::Empty() const {
@@ -100,10 +222,13 @@ bool ConfigurationDocument::Parse(const std::string& text, const std::string& so
     JsonFieldReader reader(source);
     json value;
     bool ok = reader.Parse(text, &value);
-    if (ok) {
-        const bool wrapped = value.is_object() && value.contains("configuration") && !HasDocumentField(value);
-        ok = wrapped ? Read(value.at("configuration"), "configuration", reader, out) : Read(value, "", reader, out);
+    if (ok && value.is_object() && value.contains("configuration") && !value.contains("port")) {
+        // A virtual printer's state file, say, or a line cut down too far.
+        ok = reader.Fail("configuration",
+                         "unknown field: a document gives its fields at the top, and only a line of show, top, "
+                         "bottom or get --json, which names its port, holds one as its configuration");
     }
+    if (ok) ok = IsReportLine(value) ? ReadReportLine(value, reader, out) : Read(value, "", reader, out);
     if (!ok && error) *error = reader.Error();
     return ok;
 }

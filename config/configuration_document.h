@@ -40,10 +40,12 @@ public:
     bool Empty() const;
 
     // Reads a document from text; `source` (a file name, "-") leads every
-    // message. A top-level object that holds "configuration" and no field of
-    // the document is taken as one printer's `show --json`/`get --json`
-    // output, and its "configuration" member is read. On failure *out is
-    // unchanged and *error names the field and the reason.
+    // message. A top-level object that names a "port" and holds
+    // "configuration" is taken as one printer's line of `show`, `top`,
+    // `bottom` or `get --json`: its other members must be those the line
+    // prints, where they give a field of the configuration they must agree
+    // with it, and its "configuration" member is the document read. On
+    // failure *out is unchanged and *error names the field and the reason.
     static bool Parse(const std::string& text, const std::string& source, ConfigurationDocument* out,
                       std::string* error);
     // Reads the document at `path` of an already parsed file (the state file

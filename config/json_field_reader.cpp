@@ -51,6 +51,12 @@ bool JsonFieldReader::Fail(const std::string& path, const std::string& reason) {
 }
 
 bool JsonFieldReader::Parse(const std::string& text, json* value) {
+    // The parser takes a NUL byte for the end of its input and would read
+    // what comes before it alone; no JSON text holds one.
+    const size_t nul = text.find('\0');
+    if (nul != std::string::npos) {
+        return Fail("", "not JSON: a NUL byte at offset " + std::to_string(nul) + ", which no JSON text holds");
+    }
     std::vector<Frame> frames;
     const json::parser_callback_t track = [&frames](int, json::parse_event_t event, json& parsed) {
         switch (event) {

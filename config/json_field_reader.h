@@ -17,8 +17,9 @@ class JsonFieldReader {
 public:
     explicit JsonFieldReader(std::string source) : source_(std::move(source)) {}
 
-    // One JSON value and nothing after it; an object that names a key twice
-    // is refused, since which one counts would be a guess.
+    // One JSON value and nothing after it, a NUL byte included; an object
+    // that names a key twice is refused, since which one counts would be a
+    // guess.
     bool Parse(const std::string& text, nlohmann::json* value);
 
     bool Object(const nlohmann::json& value, const std::string& path);

@@ -2,6 +2,7 @@
 
 #include "atomic_file.h"
 #include "file_lock.h"
+#include "file_target.h"
 
 namespace autocut::sim {
 
@@ -16,11 +17,14 @@ std::unique_ptr<StateFile> StateFile::Open(const std::string& path, std::string*
         *error = "no state file named";
         return nullptr;
     }
-    const std::string resolved = Resolve(path);
-    if (Probe(resolved) == Kind::kOther) {
-        *error = path + ": not a regular file";
+    // The file the links lead to, so that replacing it keeps the links, and
+    // every name of it takes the same lock.
+    const support::FileTarget target = support::FileTarget::Of(path);
+    if (!target.Writable()) {
+        *error = path + ": not a regular file (" + target.Description() + ")";
         return nullptr;
     }
+    const std::string& resolved = target.Path();
     const std::string lockPath = resolved + ".lock";
     std::string reason;
     std::unique_ptr<support::FileLock> lock = support::FileLock::Open(lockPath, &reason);
@@ -40,12 +44,13 @@ std::unique_ptr<StateFile> StateFile::Open(const std::string& path, std::string*
             return nullptr;
     }
     // Looked at again under the lock: another holder may have made it meanwhile.
-    const Kind kind = Probe(resolved);
-    if (kind == Kind::kOther) {
-        *error = path + ": not a regular file";
+    const support::FileTarget now = support::FileTarget::Of(resolved);
+    if (!now.Writable()) {
+        *error = path + ": not a regular file (" + now.Description() + ")";
         return nullptr;
     }
-    return std::unique_ptr<StateFile>(new StateFile(resolved, std::move(lock), kind == Kind::kMissing));
+    return std::unique_ptr<StateFile>(
+        new StateFile(resolved, std::move(lock), now.What() == support::FileTarget::Kind::kMissing));
 }
 
 bool StateFile::Read(std::string* text, std::string* error) {

@@ -45,14 +45,9 @@ public:
     bool Write(const std::string& text, std::string* error);
 
 private:
-    enum class Kind { kMissing, kRegular, kOther };
-
     StateFile(std::string path, std::unique_ptr<support::FileLock> lock, bool missing);
 
     // Implemented once for each system.
-    // The file a link points to, so that replacing it keeps the link.
-    static std::string Resolve(const std::string& path);
-    static Kind Probe(const std::string& path);
     bool ReadWhole(std::string* text, std::string* error) const;
 
     std::string path_;

@@ -3,8 +3,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 
 #include "state_file.h"
 #include "system_message.h"
@@ -16,19 +14,6 @@ namespace {
 std::string Reason() { return support::SystemMessage(errno); }
 
 }  // namespace
-
-std::string StateFile::Resolve(const std::string& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-    char target[PATH_MAX];
-    return ::realpath(path.c_str(), target) != nullptr ? std::string(target) : path;
-}
-
-StateFile::Kind StateFile::Probe(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return Kind::kMissing;  // the lock file says why it cannot be made
-    return S_ISREG(info.st_mode) ? Kind::kRegular : Kind::kOther;
-}
 
 bool StateFile::ReadWhole(std::string* text, std::string* error) const {
     // Not blocking, so that something put at the path meanwhile cannot hang the read.

@@ -17,14 +17,6 @@ std::string Reason() { return support::SystemMessage(GetLastError()); }
 
 }  // namespace
 
-std::string StateFile::Resolve(const std::string& path) { return path; }
-
-StateFile::Kind StateFile::Probe(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return Kind::kMissing;  // the lock file says why it cannot be made
-    return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0 ? Kind::kOther : Kind::kRegular;
-}
-
 bool StateFile::ReadWhole(std::string* text, std::string* error) const {
     const HANDLE file = CreateFileA(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);

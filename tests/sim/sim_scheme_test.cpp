@@ -63,6 +63,53 @@ TEST(SimAddress, IsRefusedWithAReasonOnceRegistered) {
     EXPECT_NE(autocut::ports::PortAddressForms().find("sim[:STATEFILE][?FAULTS]"), std::string::npos);
 }
 
+// Two names of one state file are one printer, so that autocutctl refuses
+// them as one printer given twice; two files are two.
+TEST(SimAddress, OneStateFileIsOnePrinterHoweverItIsNamed) {
+    namespace fs = std::filesystem;
+    ASSERT_TRUE(autocut::sim::RegisterSimScheme());
+    const fs::path folder = fs::path(::testing::TempDir()) / "autocut-sim-identity";
+    fs::remove_all(folder);
+    fs::create_directories(folder / "sub");
+    std::ofstream(folder / "a.json") << "{}";
+    std::ofstream(folder / "b.json") << "{}";
+    fs::create_hard_link(folder / "a.json", folder / "hard.json");
+    std::error_code failed;
+    fs::create_symlink("a.json", folder / "link.json", failed);
+    const bool links = !failed;
+    if (links) {
+        fs::create_symlink("new.json", folder / "to-new.json");
+        fs::create_symlink("../to-new.json", folder / "sub" / "chain.json");
+    }
+    const std::string at = folder.string() + "/";
+    const struct {
+        std::string a, b;
+        bool same;
+        bool needsLinks;
+    } cases[] = {
+        {at + "a.json", at + "a.json", true, false},
+        {at + "a.json", at + "sub/../a.json", true, false},
+        {at + "a.json", at + "hard.json", true, false},
+        {at + "a.json", at + "b.json", false, false},
+        {at + "new.json", at + "sub/../new.json", true, false},
+        {at + "new.json", at + "other-new.json", false, false},
+        {at + "a.json", at + "link.json", true, true},
+        {at + "hard.json", at + "link.json", true, true},
+        {at + "new.json", at + "to-new.json", true, true},
+        {at + "new.json", at + "sub/chain.json", true, true},
+        {at + "b.json", at + "to-new.json", false, true},
+    };
+    for (const auto& c : cases) {
+        if (c.needsLinks && !links) continue;
+        const std::string a = autocut::ports::PrinterIdentity("sim:" + c.a);
+        const std::string b = autocut::ports::PrinterIdentity("sim:" + c.b + "?no-ack");
+        EXPECT_FALSE(a.empty()) << c.a;
+        EXPECT_EQ(a == b, c.same) << c.a << " and " << c.b << ": " << a << " and " << b;
+    }
+    EXPECT_EQ(autocut::ports::PrinterIdentity("sim"), "") << "without a file, a printer of its own";
+    fs::remove_all(folder);
+}
+
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path);
     std::stringstream text;

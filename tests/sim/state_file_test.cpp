@@ -70,6 +70,33 @@ TEST_F(StateFileTest, RefusesPathsThatCannotHoldAStateFile) {
     }
 }
 
+// A link is followed to the file it names, even one not made yet: the lock
+// and the saves are that file's, and the link stays a link.
+TEST_F(StateFileTest, ALinkIsFollowedToItsFileAndKept) {
+    const std::string link = (folder / "link.json").string();
+    std::error_code failed;
+    fs::create_symlink("state.json", link, failed);
+    if (failed) GTEST_SKIP() << "no symbolic links here: " << failed.message();
+    std::string error;
+    {
+        auto file = StateFile::Open(link, &error);
+        ASSERT_TRUE(file) << error;
+        EXPECT_TRUE(file->Missing());
+        EXPECT_EQ(fs::path(file->Path()), folder / "state.json");
+        EXPECT_FALSE(StateFile::Open(path, &error, 0ms)) << "one lock for both names";
+        ASSERT_TRUE(file->Write("saved", &error)) << error;
+    }
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Contents(path), "saved");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"link.json", "state.json", "state.json.lock"}));
+
+    // A link to what cannot hold a state file is refused as that would be.
+    fs::create_directory(folder / "a-folder");
+    fs::create_symlink("a-folder", folder / "folder-link.json");
+    EXPECT_FALSE(StateFile::Open((folder / "folder-link.json").string(), &error));
+    EXPECT_NE(error.find("not a regular file (a folder)"), std::string::npos) << error;
+}
+
 TEST_F(StateFileTest, ReadsUpToTheSizeLimitAndNoMore) {
     for (const size_t size : {StateFile::kMaxSize, StateFile::kMaxSize + 1}) {
         std::ofstream(path, std::ios::binary) << std::string(size, ' ');

@@ -181,14 +181,21 @@ TEST(VirtualPrinter, ReadsTheEarlierStateFile) {
 }
 
 TEST(VirtualPrinter, RefusesStateThatIsNotOne) {
+    using namespace std::string_literals;
     VirtualPrinter printer;
     printer.MutableState().customized[100] = 9;
     const struct {
-        const char* text;
+        std::string text;
         const char* error;  // the start of the message, after the file's name
     } cases[] = {
         {"", "not JSON"},
         {"[]x", "not JSON"},
+        // whatever follows the value, a NUL byte included
+        {"{\"schema\": 1, \"configuration\": {\"schema\": 1}}\0garbage"s, "not JSON: a NUL byte at offset 45"},
+        {"{\"customized\": {\"100\": 5}}\n\0"s, "not JSON: a NUL byte at offset 27"},
+        {"{\"customized\": {\"1\0\": 5}}"s, "not JSON: a NUL byte at offset 18"},
+        {"{\"customized\": {\"100\": 5}} {}", "not JSON"},
+        {"{\"customized\": {\"100\": 5}}\x1b[2J", "not JSON"},
         {"[]", "must be an object, not []"},
         {"7", "must be an object, not 7"},
         // the earlier form

@@ -430,6 +430,15 @@ struct StateFile {
     std::string path;
 };
 
+// A configuration document with `fields`; removed after.
+struct DocumentFile {
+    DocumentFile(const std::string& name, const std::string& fields) : path(TempPath(name)) {
+        std::ofstream(path) << Document(fields);
+    }
+    ~DocumentFile() { std::remove(path.c_str()); }
+    std::string path;
+};
+
 // What a printer holds, as get --json reports it.
 json Held(const std::string& port) {
     const RunResult r = Ctl({"--port", port, "--json", "get"});
@@ -491,7 +500,7 @@ TEST(Autocutctl, WriteSubcommandsChangeOnlyWhatTheyName) {
 TEST(Autocutctl, DryRunPlansAndSendsNoWrite) {
     const StateFile printer("dry-run", "\"cutSetting\": 3, " + kLogos);
     const std::string before = FileText(printer.path);
-    const StateFile desired("dry-run-desired", R"("cutSetting": 258, "top": {"alignment": 1})");
+    const DocumentFile desired("dry-run-desired", R"("cutSetting": 258, "top": {"alignment": 1})");
 
     RunResult r = Ctl({"--port", printer.Port(), "--json", "apply", "--dry-run", desired.path});
     EXPECT_EQ(r.code, 3) << "differences found" << r.err;
@@ -611,7 +620,8 @@ TEST(Autocutctl, FailureInTheMiddleTellsWhatWasChanged) {
         if (c.faults == "dropped") {
             sim = std::make_unique<Simulator>(false);
             direct = sim->address;
-            ASSERT_EQ(Ctl({"--port", direct, "apply", state.path}).code, 0);
+            const DocumentFile held("middle-held", start);
+            ASSERT_EQ(Ctl({"--port", direct, "apply", held.path}).code, 0);
             relay = std::make_unique<Relay>(std::stoi(direct.substr(direct.rfind(':') + 1)),
                                             autocut_test::wire::kEnter, Relay::Action::Cut);
             port = "tcp://127.0.0.1:" + std::to_string(relay->Port());
@@ -675,7 +685,7 @@ TEST(Autocutctl, AWriteThatDoesNotReadBackIsNotConfirmed) {
 
 TEST(Autocutctl, FleetInTheOrderOfTheInputWithASummary) {
     const std::string desired = "\"cutSetting\": 258, " + kLogos;
-    const StateFile document("fleet-desired", desired);
+    const DocumentFile document("fleet-desired", desired);
     const StateFile configured("fleet-configured", desired);
     const StateFile different("fleet-different", "\"cutSetting\": 258");
     DeadPrinter dead;

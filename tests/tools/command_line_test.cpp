@@ -99,8 +99,8 @@ TEST(CommandLine, ReadsTheDocumentBeforeAnythingIsSent) {
         EXPECT_EQ((diff != nullptr ? diff->Desired() : apply->Desired()).ToJson().dump(),
                   R"({"schema":1,"top":{"alignment":1}})");
     }
-    const DocumentFile shown(R"({"port": "tcp://p", "result": "RESULT_OK", "configuration": {"schema": 1,
-                               "cutSetting": 5}})");
+    const DocumentFile shown(R"({"schema": 1, "port": "tcp://p", "result": "RESULT_OK", "value": 5,
+                               "configuration": {"schema": 1, "cutSetting": 5}})");
     const CommandLine parsed = Parse({"--port", kPort, "apply", "--dry-run", shown.path.c_str()});
     ASSERT_TRUE(parsed.request) << parsed.errors;
     const auto& apply = dynamic_cast<const ApplyCommand&>(*parsed.request->subcommand);
@@ -247,6 +247,7 @@ TEST(CommandLine, RefusesWithOneLineThatNamesTheWord) {
         {{"--port", kPort, "--jobs", "4294967296", "show"}, "--jobs: '4294967296' is not a number from 1 to 4294967295",
          "autocutctl --help"},
         {{"--port", "lpt1", "show"}, "--port: bad port address \"lpt1\"", "autocutctl --help"},
+        {{"--port", "sim:\x1B[2J.json", "show"}, "--port: the address holds a control character (0x1b)", "autocutctl --help"},
         {{"--port", "sim?loud", "show"}, "--port: bad port address \"sim?loud\": bad fault \"loud\"", "autocutctl --help"},
         {{"show"}, "no printer given: name one with --port ADDRESS, --ports-file FILE or AUTOCUT_PORT", "autocutctl --help"},
         {{"--port", kPort, "--ports-file", "/nonexistent/printers.txt", "show"},

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "standard_input.h"
 #include "usage_error.h"
 
 namespace autocut::tools {
@@ -26,6 +27,7 @@ ConfigurationDocument DocumentArgument::Read(const std::string& subcommand) cons
         file.open(path_, std::ios::binary);
         Require(static_cast<bool>(file), subcommand + ": cannot read " + path_, subcommand);
     }
+    if (path_ == "-") ReadStandardInputAsBytes();
     std::istream& in = path_ == "-" ? std::cin : file;
     std::string text(static_cast<size_t>(kMaxDocumentBytes) + 1, '\0');
     in.read(&text[0], kMaxDocumentBytes + 1);
