@@ -51,7 +51,6 @@ struct Plan {
     bool Empty() const { return steps.empty(); }
     // Whether step i is the first of its unit: a run may stop before it.
     bool StartsUnit(size_t i) const { return i == 0 || steps[i].unit != steps[i - 1].unit; }
-    size_t UnitCount() const { return steps.empty() ? 0 : steps.back().unit + 1; }
 };
 
 // What a write leaves on a printer that held `before`.
