@@ -67,6 +67,9 @@ std::string InterruptionText(const Plan& plan, const RunReport& r) {
         return "stopped at once by a second interrupt during step " + std::to_string(*r.failedStep + 1) + of +
                "; not read back";
     }
+    if (r.stoppedAtOnce && r.stepsRun == plan.steps.size()) {
+        return "stopped at once by a second interrupt while the printer was read back, after every step had run";
+    }
     if (r.stoppedAtOnce) {
         return "stopped at once by a second interrupt before step " + std::to_string(r.stepsRun + 1) + of +
                "; not read back";
