@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "autocut/result_names.h"
+
 #include "apply_command.h"
 #include "diff_command.h"
 #include "get_command.h"
@@ -153,6 +155,19 @@ PrinterReport Interrupted(PrinterReport o, bool atOnce, const char* message) {
     return o;
 }
 
+// One spelling of the result names: result_names.h's, or the tool's own.
+bool KnownResult(const std::string& name) {
+    for (const AutocutResultInfo& row : kAutocutResults) {
+        if (name == row.name) return true;
+    }
+    for (const Failure failure : {Failure::PortUnavailable, Failure::NotSaved, Failure::Internal,
+                                  Failure::NotApplicable, Failure::NotConfirmed, Failure::NotStarted,
+                                  Failure::Interrupted}) {
+        if (name == autocut::tools::FailureName(failure)) return true;
+    }
+    return false;
+}
+
 TEST(PlanOutput, SaysHowEachPrinterEnded) {
     const Configuration desired = Desired();
     Configuration cleared = Start();
@@ -289,7 +304,16 @@ TEST(PlanOutput, SaysHowEachPrinterEnded) {
         } else {
             EXPECT_EQ(text, c.text);
         }
-        const std::string json = c.subcommand.ReportJson(c.report).dump();
+        const ordered_json object = c.subcommand.ReportJson(c.report);
+        const std::string json = object.dump();
+        EXPECT_TRUE(KnownResult(object.at("result").get<std::string>())) << json;
+        if (object.contains("outcome")) {
+            for (const char* key : {"changes", "unmet", "cleared", "atRisk", "mayBeInSettingMode"}) {
+                EXPECT_TRUE(object.contains(key)) << key << " in every write outcome: " << json;
+            }
+            const std::string outcome = object["outcome"].get<std::string>();
+            if (outcome == "failed" || outcome == "interrupted") EXPECT_NE(object["result"], "RESULT_OK") << json;
+        }
         if (c.json.back() == '}') {
             EXPECT_EQ(json, c.json);
         } else {
