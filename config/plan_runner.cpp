@@ -126,9 +126,10 @@ RunReport PlanRunner::Run(const Plan& plan, const RunStop& stop, const Progress&
 
     report.outcome = RunReport::Outcome::Changed;
     for (size_t i = 0; i < plan.steps.size(); ++i) {
-        if (stop.atOnce.load() || (plan.StartsUnit(i) && stop.afterUnit.load())) {
+        const bool atOnce = stop.atOnce.load();
+        if (atOnce || (plan.StartsUnit(i) && stop.afterUnit.load())) {
             report.outcome = RunReport::Outcome::Interrupted;
-            report.stoppedAtOnce = !plan.StartsUnit(i) || stop.atOnce.load();
+            report.stoppedAtOnce = atOnce;
             break;
         }
         watch.Start(i);
