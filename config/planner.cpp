@@ -174,8 +174,11 @@ Plan PlanBetween(const Configuration& current, const Configuration& desired) {
     for (size_t i = 0; i < steps.size(); ++i) {
         FillInEffects(state, to, steps[i]);
         state = steps[i].after;
-        // The next step starts a unit of its own only where nothing is left cleared for it.
-        if (i > 0) steps[i].unit = steps[i - 1].unit + (FieldsLeftBetween(from, steps[i - 1].after, to).empty() ? 1 : 0);
+        // A step starts a unit of its own only where the one before left nothing cleared for it.
+        if (i > 0) {
+            const bool nothingLeft = FieldsLeftBetween(from, steps[i - 1].after, to).empty();
+            steps[i].unit = steps[i - 1].unit + (nothingLeft ? 1 : 0);
+        }
     }
     plan.steps = std::move(steps);
     return plan;

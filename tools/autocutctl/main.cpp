@@ -61,12 +61,13 @@ int main(int argc, char** argv) {
     const Subcommand& subcommand = *request.subcommand;
     // Not before: until a printer is reached, a signal may end the process as it always does
     // (a document read from a terminal, say).
-    Interruption::Install({"\nautocutctl: interrupted: finishing the unit of writes under way, starting no other "
-                           "(interrupt again to stop at once)\n",
-                           "\nautocutctl: interrupted again: stopping at once, without waiting for the printers; each "
-                           "outcome says what may have been changed (interrupt a third time to end at once)\n",
-                           "\nautocutctl: interrupted a third time: ending at once, with no outcome; a printer may be "
-                           "left in setting mode\n"});
+    Interruption::Install(
+        {"\nautocutctl: interrupted: finishing the unit of writes under way, starting no other "
+         "(interrupt again to stop at once)\n",
+         "\nautocutctl: interrupted again: stopping at once, without waiting for the printers; each "
+         "outcome says what may have been changed (interrupt a third time to end at once)\n",
+         "\nautocutctl: interrupted a third time: ending at once, with no outcome; a printer may be "
+         "left in setting mode\n"});
 
     AutocutLibrary library;
     std::string error;

@@ -87,9 +87,10 @@ std::string RunText(const Plan& plan, const RunReport& r) {
                 ": " + ExportName(plan.steps[*r.failedStep].operation);
     }
     if (!r.heldKnown) {
-        text += r.stoppedAtOnce ? std::string("\n  what was changed is not known: not read back, as the run was stopped at once")
-                                : std::string("\n  what was changed is not known: reading back failed (") +
-                                      AutocutResultName(r.readResult) + ", " + std::to_string(r.readResult) + ")";
+        text += r.stoppedAtOnce
+                    ? std::string("\n  what was changed is not known: not read back, as the run was stopped at once")
+                    : std::string("\n  what was changed is not known: reading back failed (") +
+                          AutocutResultName(r.readResult) + ", " + std::to_string(r.readResult) + ")";
         if (!r.atRisk.empty()) text += "\n  may have been changed: " + NameList(r.atRisk);
     } else if (r.changed.empty()) {
         text += "\n  nothing was changed (read back)";
@@ -145,8 +146,8 @@ void ApplyCommand::RunPlan(const PrinterSession& session, const Plan& plan, std:
             progress(static_cast<int32_t>((step * 100 + static_cast<size_t>(std::clamp(percent, 0, 100))) / steps));
         };
     }
-    const RunReport& r = run.emplace(PlanRunner(session.library, session.engine)
-                                         .Run(plan, RunStop{session.stop, session.stopAtOnce}, stepProgress));
+    const RunReport& r = run.emplace(
+        PlanRunner(session.library, session.engine).Run(plan, RunStop{session.stop, session.stopAtOnce}, stepProgress));
     report.status = StatusOf(r.outcome);
     report.result = r.failedStep ? r.result : r.readResult;
     if (report.result != RESULT_OK) report.detail = session.port.LastError();
