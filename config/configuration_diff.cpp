@@ -23,6 +23,18 @@ std::vector<FieldChange> DiffConfigurations(const Configuration& from, const Con
     return changes;
 }
 
+std::vector<FieldChange> FieldsLeftBetween(const Configuration& before, const Configuration& now,
+                                           const Configuration& desired) {
+    const nlohmann::ordered_json a = ConfigurationDocument::Of(before).ToJson();
+    const nlohmann::ordered_json n = ConfigurationDocument::Of(now).ToJson();
+    const nlohmann::ordered_json d = ConfigurationDocument::Of(desired).ToJson();
+    std::vector<FieldChange> between;
+    for (const auto& [field, value] : n.items()) {
+        if (value != a.at(field) && value != d.at(field)) between.push_back({field, a.at(field), d.at(field)});
+    }
+    return between;
+}
+
 nlohmann::ordered_json DiffJson(const std::vector<FieldChange>& changes) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const FieldChange& change : changes) {

@@ -25,6 +25,14 @@ struct FieldChange {
 // The fields in which `to` differs from `from`, in the document's order.
 std::vector<FieldChange> DiffConfigurations(const Configuration& from, const Configuration& to);
 
+// The top-level fields (cutSetting, top, bottom, extended30 ...) in which
+// `now` holds neither what `before` held nor what `desired` holds: what a run
+// of writes left cleared on its way, for a later write to put back. Each
+// change goes from the value before to the desired one, whole logos as
+// values.
+std::vector<FieldChange> FieldsLeftBetween(const Configuration& before, const Configuration& now,
+                                           const Configuration& desired);
+
 // [{"field": ..., "from": ..., "to": ...}, ...] for --json output.
 nlohmann::ordered_json DiffJson(const std::vector<FieldChange>& changes);
 

@@ -1,6 +1,11 @@
 #include "plan_runner.h"
 
+#include <algorithm>
+#include <set>
+#include <string>
+
 #include "config_fields.h"
+#include "configuration_document.h"
 #include "engine/setting_mode_progress.h"
 
 namespace autocut::config {
@@ -51,6 +56,37 @@ int32_t AUTOCUT_CALL OnProgress(int32_t percent, void* context) {
     return 0;
 }
 
+// "top" for "top.alignment": the field of the document a change is in.
+std::string TopLevel(const std::string& field) { return field.substr(0, field.find('.')); }
+
+// The account of a run whose printer was not read back: the fields the
+// steps sent (those that returned, and the one that failed or was cut short)
+// may have changed, none is known to be as desired, and what the last step
+// known to have run, or the one cut short, leaves cleared may be so.
+void TellWhatMayHaveChanged(const Plan& plan, RunReport& report) {
+    const size_t sent = report.stepsRun + (report.failedStep ? 1 : 0);
+    std::set<std::string> touched;
+    for (size_t i = 0; i < sent; ++i) {
+        for (const FieldChange& change : plan.steps[i].changes) touched.insert(TopLevel(change.field));
+    }
+    const Configuration& known = report.stepsRun > 0 ? plan.steps[report.stepsRun - 1].after : plan.current;
+    std::vector<FieldChange> mayBeCleared = FieldsLeftBetween(plan.current, known, plan.expected);
+    if (report.failedStep) {
+        const std::vector<FieldChange> cut =
+            FieldsLeftBetween(plan.current, plan.steps[*report.failedStep].after, plan.expected);
+        mayBeCleared.insert(mayBeCleared.end(), cut.begin(), cut.end());
+    }
+    // In the document's order, each once.
+    const nlohmann::ordered_json document = ConfigurationDocument::Of(plan.current).ToJson();
+    for (const auto& [field, value] : document.items()) {
+        if (touched.count(field) > 0) report.atRisk.push_back(field);
+        const auto found = std::find_if(mayBeCleared.begin(), mayBeCleared.end(),
+                                        [&field = field](const FieldChange& c) { return c.field == field; });
+        if (found != mayBeCleared.end()) report.cleared.push_back(*found);
+    }
+    report.unmet = DiffConfigurations(plan.current, plan.expected);
+}
+
 }  // namespace
 
 ResultCode ReadConfiguration(const support::AutocutLibrary& library, EngineHandle engine, Configuration* out) {
@@ -76,6 +112,11 @@ ResultCode PlanRunner::RunStep(const PlanStep& step) const {
 }
 
 RunReport PlanRunner::Run(const Plan& plan, const std::atomic<bool>& interrupted, const Progress& progress) const {
+    static const std::atomic<bool> never{false};
+    return Run(plan, RunStop{interrupted, never}, progress);
+}
+
+RunReport PlanRunner::Run(const Plan& plan, const RunStop& stop, const Progress& progress) const {
     RunReport report;
     if (plan.Empty()) return report;
 
@@ -85,14 +126,19 @@ RunReport PlanRunner::Run(const Plan& plan, const std::atomic<bool>& interrupted
 
     report.outcome = RunReport::Outcome::Changed;
     for (size_t i = 0; i < plan.steps.size(); ++i) {
-        if (interrupted.load()) {
+        const bool atOnce = stop.atOnce.load();
+        if (atOnce || (plan.StartsUnit(i) && stop.afterUnit.load())) {
             report.outcome = RunReport::Outcome::Interrupted;
+            report.stoppedAtOnce = atOnce;
             break;
         }
         watch.Start(i);
         const ResultCode result = RunStep(plan.steps[i]);
         if (result != RESULT_OK) {
-            report.outcome = RunReport::Outcome::Failed;
+            // A failure once stopping at once was asked for is the stop's doing: the port's waits end with it.
+            const bool stopped = stop.atOnce.load();
+            report.outcome = stopped ? RunReport::Outcome::Interrupted : RunReport::Outcome::Failed;
+            report.stoppedAtOnce = stopped;
             report.failedStep = i;
             report.result = result;
             // Unsure whenever the reports could not be followed.
@@ -104,24 +150,40 @@ RunReport PlanRunner::Run(const Plan& plan, const std::atomic<bool>& interrupted
     if (watching) library_.UnregisterCallback(engine_);
 
     if (report.stepsRun == 0 && !report.failedStep) {
-        // Interrupted before the first step: nothing was sent, so nothing changed.
+        // Stopped before the first step: nothing was sent, so nothing changed.
+        report.stoppedAtOnce = false;
         report.heldKnown = true;
         report.held = plan.current;
+        report.unmet = DiffConfigurations(plan.current, plan.expected);
         return report;
     }
-    report.readResult = ReadConfiguration(library_, engine_, &report.held);
-    if (report.readResult != RESULT_OK) {
+    if (!report.stoppedAtOnce) {
+        report.readResult = ReadConfiguration(library_, engine_, &report.held);
+        if (report.readResult != RESULT_OK && stop.atOnce.load()) {
+            // The stop cut the read back short.
+            report.stoppedAtOnce = true;
+            if (report.outcome != RunReport::Outcome::Failed) report.outcome = RunReport::Outcome::Interrupted;
+        }
+    }
+    if (report.stoppedAtOnce || report.readResult != RESULT_OK) {
         if (report.outcome == RunReport::Outcome::Changed) {
             report.outcome = RunReport::Outcome::Failed;
             report.result = report.readResult;
         }
+        TellWhatMayHaveChanged(plan, report);
         return report;
     }
     report.heldKnown = true;
     report.changed = DiffConfigurations(plan.current, report.held);
     report.unmet = DiffConfigurations(report.held, plan.expected);
+    report.cleared = FieldsLeftBetween(plan.current, report.held, plan.expected);
+    // Every step ran, or the run stopped between units: the read back tells
+    // whether the printer is as desired. A stopped run that is needs nothing more.
     if (report.outcome == RunReport::Outcome::Changed && !report.unmet.empty()) {
         report.outcome = RunReport::Outcome::Failed;
+    }
+    if (report.outcome == RunReport::Outcome::Interrupted && report.unmet.empty()) {
+        report.outcome = RunReport::Outcome::Changed;
     }
     return report;
 }

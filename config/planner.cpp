@@ -171,9 +171,14 @@ Plan PlanBetween(const Configuration& current, const Configuration& desired) {
     }
 
     Configuration state = from;
-    for (PlanStep& step : steps) {
-        FillInEffects(state, to, step);
-        state = step.after;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        FillInEffects(state, to, steps[i]);
+        state = steps[i].after;
+        // A step starts a unit of its own only where the one before left nothing cleared for it.
+        if (i > 0) {
+            const bool nothingLeft = FieldsLeftBetween(from, steps[i - 1].after, to).empty();
+            steps[i].unit = steps[i - 1].unit + (nothingLeft ? 1 : 0);
+        }
     }
     plan.steps = std::move(steps);
     return plan;

@@ -35,6 +35,12 @@ struct PlanStep {
     std::vector<FieldChange> changes;      // what the printer holds differently after the step
     std::vector<std::string> sideEffects;  // what the step does that the document did not ask for
     Configuration after;                   // the printer once the step has run
+    // The unit the step belongs to, counted from 0. A step that leaves a
+    // field cleared for a later step to put back (the write of setting 100
+    // clears both logos; the logo write after it restores them) forms one
+    // unit with the steps up to the one that does: a run stopped between two
+    // steps of a unit would lose what was cleared.
+    size_t unit = 0;
 };
 
 struct Plan {
@@ -43,6 +49,8 @@ struct Plan {
     std::vector<PlanStep> steps;
 
     bool Empty() const { return steps.empty(); }
+    // Whether step i is the first of its unit: a run may stop before it.
+    bool StartsUnit(size_t i) const { return i == 0 || steps[i].unit != steps[i - 1].unit; }
 };
 
 // What a write leaves on a printer that held `before`.
@@ -54,7 +62,9 @@ Configuration ExpectedAfter(const Configuration& before, const PlanStep& step);
 // that write clears both logos, the logos that must stay are written again
 // after it. Both logos are never cleared by one SetLogoSetting unless setting
 // 100 must become 0, since that write also zeroes setting 100. Only the
-// extended items that differ are selected.
+// extended items that differ are selected. Steps are grouped in units so
+// that between two units every field holds either what it held before the
+// plan or what is desired, never a value cleared on the way.
 Plan PlanBetween(const Configuration& current, const Configuration& desired);
 
 // The same for a document applied to `current`; false when the document

@@ -52,13 +52,15 @@ void FileStreamPort::Disconnect() {
 }
 
 bool FileStreamPort::WaitFor(short events, int timeoutMs) {
-    pollfd p{fd_, events, 0};
-    for (;;) {
-        const int n = ::poll(&p, 1, timeoutMs);
-        if (n < 0 && errno == EINTR) continue;
-        // A hung-up line is ready: the read or write that follows says so.
-        return n > 0;
-    }
+    return WaitUnlessStopped(timeoutMs, [this, events](int ms) {
+        pollfd p{fd_, events, 0};
+        for (;;) {
+            const int n = ::poll(&p, 1, ms);
+            if (n < 0 && errno == EINTR) continue;
+            // A hung-up line is ready: the read or write that follows says so.
+            return n > 0;
+        }
+    });
 }
 
 StreamPort::IoResult FileStreamPort::ReadSome(uint8_t* buffer, size_t capacity, int timeoutMs) {

@@ -9,6 +9,9 @@ namespace {
 
 constexpr char kLateNote[] = "; a late reply came afterwards and was dropped";
 
+// How long one slice of a wait lasts where the host may ask to stop.
+constexpr int kStopSliceMs = 20;
+
 }  // namespace
 
 std::string StreamPort::ErrorText(int error) const { return std::strerror(error); }
@@ -20,6 +23,22 @@ int StreamPort::RemainingMs() const {
     const auto left =
         std::chrono::ceil<std::chrono::milliseconds>(requestStart_ + std::chrono::milliseconds(budget) - Now()).count();
     return left > 0 ? static_cast<int>(left) : 0;
+}
+
+bool StreamPort::WaitUnlessStopped(int timeoutMs, const std::function<bool(int)>& wait) const {
+    if (options_.stop == nullptr) return wait(timeoutMs);
+    // Once stopped, one look at what is there already, without waiting.
+    for (int left = timeoutMs;;) {
+        const int slice = Stopped() ? 0 : std::min(left, kStopSliceMs);
+        if (wait(slice)) return true;
+        left -= slice;
+        if (left <= 0 || Stopped()) return false;
+    }
+}
+
+PortStatus StreamPort::Halted() {
+    lastError_ = "stopped waiting for the printer: the host asked to stop at once";
+    return PORT_ERR_GENERAL;
 }
 
 PortStatus StreamPort::TakePending() {
@@ -79,7 +98,11 @@ StreamPort::IoResult StreamPort::ReceiveMore(int timeoutMs) {
         inboxEnd_ -= inboxStart_;
         inboxStart_ = 0;
     }
-    const IoResult r = ReadSome(inbox_ + inboxEnd_, sizeof inbox_ - inboxEnd_, timeoutMs);
+    IoResult r{Io::Timeout, 0};
+    WaitUnlessStopped(timeoutMs, [&](int ms) {
+        r = ReadSome(inbox_ + inboxEnd_, sizeof inbox_ - inboxEnd_, ms);
+        return r.status != Io::Timeout;
+    });
     if (r.status == Io::Done) inboxEnd_ += r.count;
     if (r.status == Io::Done && r.count > 0) Heard();
     return r;
@@ -116,11 +139,13 @@ PortStatus StreamPort::QueryState() {
     if (pending_ != PORT_OK) return TakePending();
     SettleReply();
     if (!Connected()) {
+        if (Stopped()) return Halted();
         // An address that could not be reached costs one timeout in a run,
         // then short retries until a connection is made.
         const int wait = unreachable_ ? ProbeMs(options_.timeoutMs) : options_.timeoutMs;
         std::string error;
         if (!Connect(wait, &error)) {
+            if (Stopped()) return Halted();
             lastError_ = unreachable_ ? error + " (a short retry: an earlier attempt had failed)" : error;
             unreachable_ = true;
             return PORT_ERR_OPEN;
@@ -150,7 +175,8 @@ PortStatus StreamPort::Write(const uint8_t* data, uint32_t length, uint32_t* cou
         answered_ = false;
         lateCame_ = false;
     }
-    const IoResult r = WriteSome(data, length, options_.timeoutMs);
+    // Once the host asked to stop, only what the line takes at once goes out.
+    const IoResult r = WriteSome(data, length, Stopped() ? 0 : options_.timeoutMs);
     // The reply to this command is due within the timeout from now.
     requestStart_ = Now();
     commandTaken_ += r.count;
@@ -160,6 +186,10 @@ PortStatus StreamPort::Write(const uint8_t* data, uint32_t length, uint32_t* cou
         case Io::Done:
             return r.count > 0 ? PORT_OK : PORT_STALLED;
         case Io::Timeout:
+            if (Stopped()) {
+                midCommand_ = false;
+                return Halted();
+            }
             lastError_ = "the printer took no more of the command within " + std::to_string(options_.timeoutMs) + " ms";
             if (commandTaken_ > 0) lastError_ += "; the printer may still apply this command";
             return PORT_STALLED;
@@ -202,6 +232,12 @@ PortStatus StreamPort::Read(uint8_t* buffer, uint32_t capacity, uint32_t* count,
         const IoResult r = ReceiveMore(quietEnds ? options_.gapMs : RemainingMs());
         if (r.status == Io::Done && r.count > 0) continue;
         if (r.status == Io::Done || r.status == Io::Timeout) {
+            if (Stopped() && !quietEnds) {
+                // What came so far goes to the library now, the failure with the next call.
+                if (got == 0) return Halted();
+                pending_ = Halted();
+                return PORT_MORE_DATA;
+            }
             if (held && RemainingMs() == 0) {
                 // What came without a late reply's header is this request's.
                 owed_.GiveUp();

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "autocut/ports.h"
@@ -33,6 +34,11 @@ namespace autocut::ports {
 // a connection could not be made within it), later requests wait only
 // ProbeMs, until a byte arrives (or a connection is made) again. Any byte
 // counts, a late reply's too: a printer that answers late is not silent.
+//
+// A host that asks to stop at once (PortOptions::stop) ends every wait:
+// the waits are cut in slices that look at the request, and a call that
+// would have to wait fails (Halted). Bytes already there and writes the line
+// takes at once still go through.
 //
 // A failure that no status could carry when it was seen (a connection
 // closed under ClearInput, whose result the library ignores, or a read that
@@ -85,6 +91,12 @@ protected:
     virtual Clock::time_point Now() const { return Clock::now(); }
 
     const PortOptions& Options() const { return options_; }
+    // Whether the host asked to stop at once (PortOptions::stop).
+    bool Stopped() const { return options_.stop != nullptr && options_.stop->load(); }
+    // Runs wait(ms), true when what it waits for came, over at most
+    // timeoutMs; where the host may ask to stop, in slices short enough to
+    // see that request, and not at all once it is made.
+    bool WaitUnlessStopped(int timeoutMs, const std::function<bool(int)>& wait) const;
     // Lines slower than the gap allows for widen it.
     void WidenGap(int gapMs) {
         if (gapMs > options_.gapMs) options_.gapMs = gapMs;
@@ -94,6 +106,8 @@ private:
     int RemainingMs() const;
     void Heard() { silent_ = false; }
     PortStatus NoAnswer();
+    // The failure of a call that would have to wait once the host asked to stop.
+    PortStatus Halted();
     PortStatus Broken(const IoResult& io, const char* during, bool mayApply);
     PortStatus TakePending();
     // The request before is over: owes its reply if its wait ended first.

@@ -22,14 +22,16 @@ void TcpPort::Disconnect() {
 }
 
 bool TcpPort::WaitFor(short events, int timeoutMs) {
-    pollfd p{};
-    p.fd = socket_;
-    p.events = events;
-    for (;;) {
-        const int n = net::Poll(&p, 1, timeoutMs);
-        if (n < 0 && net::Interrupted(net::LastError())) continue;
-        return n > 0;
-    }
+    return WaitUnlessStopped(timeoutMs, [this, events](int ms) {
+        pollfd p{};
+        p.fd = socket_;
+        p.events = events;
+        for (;;) {
+            const int n = net::Poll(&p, 1, ms);
+            if (n < 0 && net::Interrupted(net::LastError())) continue;
+            return n > 0;
+        }
+    });
 }
 
 bool TcpPort::Connect(int timeoutMs, std::string* error) {

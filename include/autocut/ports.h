@@ -32,6 +32,7 @@
 #ifndef AUTOCUT_PORTS_H
 #define AUTOCUT_PORTS_H
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,13 @@ struct PortOptions {
     // A reply ending in NUL is complete once the line is quiet this long: a NUL
     // may also be a key code inside a reply, and the rest then follows at once.
     int gapMs = 2;
+    // A host's request to stop at once (a second Ctrl-C), or null. Once it is
+    // set, the port waits no more: a wait under way ends within a few tens of
+    // milliseconds, and a call that would have to wait (for a reply, a
+    // connection, or room on the line) fails with PORT_ERR_GENERAL, which
+    // LastError explains. What needs no wait still goes through, so that the
+    // command that leaves setting mode can still be sent.
+    const std::atomic<bool>* stop = nullptr;
 };
 
 // A port a host owns and destroys. The virtual destructor comes after the

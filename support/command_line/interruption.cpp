@@ -14,8 +14,9 @@ namespace autocut::command_line {
 
 namespace {
 
-// Both are touched by the handler, so they must be lock-free.
+// All are touched by the handler, so they must be lock-free.
 std::atomic<bool> g_stop{false};
+std::atomic<bool> g_stopAtOnce{false};
 std::atomic<int> g_signals{0};
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
@@ -23,6 +24,7 @@ static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_alw
 Interruption::Notices g_notices;
 unsigned g_firstLength = 0;
 unsigned g_againLength = 0;
+unsigned g_lastLength = 0;
 
 unsigned Length(const char* text) { return text != nullptr ? static_cast<unsigned>(std::strlen(text)) : 0; }
 
@@ -37,17 +39,24 @@ void Say(const char* text, unsigned length) {
 
 std::atomic<bool>& Interruption::StopFlag() { return g_stop; }
 
+std::atomic<bool>& Interruption::StopAtOnceFlag() { return g_stopAtOnce; }
+
 bool Interruption::Signalled() { return g_signals.load() > 0; }
 
 void Interruption::OnSignal() {
-    if (g_signals.fetch_add(1) > 0) {
+    const int earlier = g_signals.fetch_add(1);
+    if (earlier == 0) {
+        g_stop.store(true);
+        Wake();
+        Say(g_notices.first, g_firstLength);
+    } else if (earlier == 1) {
         if (g_notices.again == nullptr) return;
+        g_stopAtOnce.store(true);
         Say(g_notices.again, g_againLength);
-        std::_Exit(g_notices.againExitCode);
+    } else if (g_notices.last != nullptr) {
+        Say(g_notices.last, g_lastLength);
+        std::_Exit(g_notices.lastExitCode);
     }
-    g_stop.store(true);
-    Wake();
-    Say(g_notices.first, g_firstLength);
 }
 
 void Interruption::Install() { Install(Notices{}); }
@@ -57,6 +66,7 @@ void Interruption::Install(const Notices& notices) {
         g_notices = notices;
         g_firstLength = Length(notices.first);
         g_againLength = Length(notices.again);
+        g_lastLength = Length(notices.last);
         return InstallHandler();
     }();
     (void)installed;

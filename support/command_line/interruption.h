@@ -10,23 +10,28 @@ namespace autocut::command_line {
 
 // What SIGINT and SIGTERM (Ctrl-C and Ctrl-Break on Windows) do to a
 // program: the first one sets the stop flag, which long work looks at
-// between its steps (autocutctl lets the export running finish, so that a
-// setting-mode transaction is never cut in half, and starts no further write
-// or printer), and wakes whoever waits on the wake descriptor; a second one
-// may end the process at once. SIGPIPE is ignored, so that a closed output
-// is a failed write, which the program can tell, rather than death in the
-// middle of its work.
+// between its steps (autocutctl lets the unit of writes under way finish, so
+// that nothing it cleared is left so, and starts no further write or
+// printer), and wakes whoever waits on the wake descriptor. A second one, if
+// the program asks for it, sets the stop-at-once flag, which the ports see
+// and end their waits by, so that the program can still say what it knows
+// before it ends; a third then ends the process at once. SIGPIPE is ignored,
+// so that a closed output is a failed write, which the program can tell,
+// rather than death in the middle of its work.
 class Interruption {
 public:
-    // What the signals say on standard error, and what a second one does.
-    // The texts stand as they are written (a signal handler may not format
-    // one): each holds its own newlines. Null: nothing is said.
+    // What the signals say on standard error, and what a second and a third
+    // one do. The texts stand as they are written (a signal handler may not
+    // format one): each holds its own newlines. Null: nothing is said.
     struct Notices {
         const char* first = nullptr;
-        // A second signal then ends the process with againExitCode; null: a
-        // second signal changes nothing.
+        // Said by a second signal, which then sets the stop-at-once flag;
+        // null: a second signal changes nothing.
         const char* again = nullptr;
-        int againExitCode = kExitInterrupted;
+        // Said by a third signal, which then ends the process with
+        // lastExitCode; null: it changes nothing.
+        const char* last = nullptr;
+        int lastExitCode = kExitInterrupted;
     };
 
     // Installs the one handler; later calls change nothing.
@@ -35,6 +40,8 @@ public:
     static void Install();
     // Set by the first signal, or by whoever must stop new work for another reason.
     static std::atomic<bool>& StopFlag();
+    // Set by the second signal when Notices::again asks for it: stop at once.
+    static std::atomic<bool>& StopAtOnceFlag();
     // Whether a signal set the stop flag.
     static bool Signalled();
     // What the platform's handler calls for each signal.

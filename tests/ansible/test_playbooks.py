@@ -298,17 +298,35 @@ def test_refused_arguments_change_nothing(playbook, fleet):
 # tool prints each line and exit code, a host each, and every task fails;
 # output that apply leaves unreadable may hide a write, so it counts as changed.
 PORT = "tcp://127.0.0.1:9"
-INTERRUPTED = {"schema": 1, "port": PORT, "outcome": "interrupted", "result": "OK", "code": 1,
-               "changes": [{"field": "cutSetting", "from": 0, "to": 3}], "mayBeInSettingMode": True}
-CHANGED = {"schema": 1, "port": PORT, "outcome": "changed", "result": "OK", "code": 1, "changes": []}
+TOP = {"keyCode1": 65, "keyCode2": 66, "alignment": 1, "lineCount": 2}
+INTERRUPTED = {"schema": 1, "port": PORT, "outcome": "interrupted", "result": "INTERRUPTED",
+               "message": "stopped between two units of writes",
+               "changes": [{"field": "cutSetting", "from": 0, "to": 3}], "unmet": ["extended41"], "cleared": [],
+               "atRisk": [], "mayBeInSettingMode": False}
+STOPPED_AT_ONCE = {"schema": 1, "port": PORT, "outcome": "interrupted", "result": "INTERRUPTED",
+                   "message": "stopped at once by a second interrupt during step 1 of 2; not read back",
+                   "changes": [], "unmet": ["cutSetting"], "cleared": [{"field": "top", "from": TOP, "to": TOP}],
+                   "atRisk": ["cutSetting", "top", "bottom"], "mayBeInSettingMode": True}
+CHANGED = {"schema": 1, "port": PORT, "outcome": "changed", "result": "RESULT_OK", "code": 1, "changes": [],
+           "unmet": [], "cleared": [], "atRisk": []}
 UNREAD = {"schema": 1, "port": PORT, "outcome": "failed", "result": "ERR_NO_RESPONSE", "code": -64,
           "message": "the printer sent nothing back", "mayBeInSettingMode": True}
 TOOL_OUTPUTS = {
     "interrupted": (4, [INTERRUPTED], True,
-                    "interrupted before the printer reached the desired state; already changed: cutSetting; "
-                    "the printer may still be in setting mode"),
+                    "(INTERRUPTED); interrupted before the printer reached the desired state; already changed: "
+                    "cutSetting; still not as desired: extended41"),
+    "stopped-at-once": (4, [STOPPED_AT_ONCE], True,
+                        "what was changed is not known: the printer was not read back; may have been changed: "
+                        "cutSetting, top, bottom; may have been left cleared, to be written again: top (was "
+                        + json.dumps(TOP, sort_keys=True) + "); still not as desired: cutSetting; the printer may "
+                        "still be in setting mode"),
     "unknown-changes": (1, [UNREAD], True, "what was changed is not known: the printer could not be read back"),
-    "failure-as-success": (1, [CHANGED], False, PORT + ": autocutctl exited with 1 (OK, 1)"),
+    "unread-at-risk": (1, [dict(UNREAD, changes=[], unmet=["cutSetting"], cleared=[], atRisk=["cutSetting"])], True,
+                       "what was changed is not known: the printer was not read back; may have been changed: "
+                       "cutSetting"),
+    "at-risk-as-success": (0, [dict(CHANGED, atRisk=["top"])], True,
+                           "reported the outcome 'changed'; what was changed is not known"),
+    "failure-as-success": (1, [CHANGED], False, PORT + ": autocutctl exited with 1 (RESULT_OK, 1)"),
     "success-with-failure": (0, [dict(CHANGED, outcome="failed", result="ERR_PORT_60", code=-60, message="refused")],
                              False, PORT + ": refused (ERR_PORT_60, -60)"),
     "not-json": (0, ["changed"], True, "autocutctl printed a line that is not JSON: changed"),

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <optional>
 
 #include "config_cases.h"
 #include "library_engine_test.h"
@@ -28,11 +30,14 @@ using autocut_test::LibraryApi;
 using namespace autocut_test;
 
 // The port takes no more writes after a number of them, as a dropped
-// connection; what arrived before the drop can still be read.
+// connection; what arrived before the drop can still be read. Or it refuses
+// one write, counted from 0, and takes the others.
 class DroppingPort : public SimulatedPort {
 public:
     using SimulatedPort::SimulatedPort;
     int writesLeft = -1;  // -1: never drops
+    int refuseWrite = -1;  // -1: refuses none
+    int written = 0;
 
     PortStatus AUTOCUT_PORT_CALL Write(const uint8_t* data, uint32_t length, uint32_t* count, int32_t arg) override {
         if (writesLeft == 0) {
@@ -40,6 +45,10 @@ public:
             return PORT_ERR_CLOSED;
         }
         if (writesLeft > 0) --writesLeft;
+        if (written++ == refuseWrite) {
+            *count = 0;
+            return PORT_ERR_IO;
+        }
         return SimulatedPort::Write(data, length, count, arg);
     }
 };
@@ -97,6 +106,14 @@ std::vector<std::string> Then(std::vector<std::string> first, const std::vector<
     first.insert(first.end(), rest.begin(), rest.end());
     return first;
 }
+
+std::vector<std::string> Names(const std::vector<FieldChange>& changes) {
+    std::vector<std::string> names;
+    for (const FieldChange& change : changes) names.push_back(change.field);
+    return names;
+}
+
+using Names_ = std::vector<std::string>;
 
 TEST_F(PlanRun, WritesOnlyWhatDiffers) {
     const struct {
@@ -285,37 +302,139 @@ TEST_F(PlanRun, ADroppedConnectionSaysWhetherSettingModeMayRemain) {
     }
 }
 
-TEST_F(PlanRun, AnInterruptionLetsTheRunningWriteFinish) {
-    const Plan plan = Prepare("\"cutSetting\": 3, " + kLogos, R"("cutSetting": 258)");
-    bool inTransaction = false;
-    const RunReport report = PlanRunner(api, handle).Run(plan, interrupted, [&](size_t step, int32_t percent) {
-        if (step == 0 && percent == 30) {
-            inTransaction = printer.InSettingMode();
-            interrupted = true;  // as a signal handler would, in the middle of the transaction
-        }
-    });
-    EXPECT_TRUE(inTransaction);
-    EXPECT_EQ(report.outcome, RunReport::Outcome::Interrupted);
-    EXPECT_EQ(report.stepsRun, 1u);
-    EXPECT_FALSE(report.failedStep.has_value());
-    EXPECT_FALSE(report.mayBeInSettingMode);
-    EXPECT_FALSE(printer.InSettingMode());
-    EXPECT_EQ(Writes(), Then(kWrite100, {"set customized setting 100 = 258", "leave setting mode"}));
-    ASSERT_TRUE(report.heldKnown);
-    ASSERT_EQ(report.changed.size(), 3u);
-    EXPECT_EQ(report.changed[0], (FieldChange{"cutSetting", 3, 258}));
-    EXPECT_EQ(report.unmet.size(), 2u) << "the logos are still to be written again";
+// Setting 100 from 3 to 258 on a printer with both logos: one unit of two
+// steps (the logos cleared by the first are written back by the second).
+// On a printer without logos, with item 41 too: two units of one step.
+const std::string kOneUnitStart = "\"cutSetting\": 3, " + kLogos;
+const std::string kOneUnitDocument = R"("cutSetting": 258)";
+const std::string kTwoUnitsStart = R"("cutSetting": 3)";
+const std::string kTwoUnitsDocument = R"("cutSetting": 258, "extended41": true)";
+
+// A stop asked for in the middle of a step (in the middle of the first
+// step's setting-mode transaction, or as the second step starts), as a
+// signal handler would: the first stop lets the unit finish, a stop at once
+// ends the run before the next step and reads nothing back.
+TEST_F(PlanRun, AStopEndsTheRunBetweenUnitsOrAtOnce) {
+    const struct {
+        const char* name;
+        std::string start, document;
+        size_t step;
+        int32_t percent;  // when the stop is asked for
+        bool atOnce;
+        RunReport::Outcome outcome;
+        size_t stepsRun;
+        bool readBack;
+        Names_ changed, unmet, cleared, atRisk;
+        std::string held;  // the fields of what the printer holds after
+    } cases[] = {
+        {"first stop inside a unit: it finishes", kOneUnitStart, kOneUnitDocument, 0, 30, false,
+         RunReport::Outcome::Changed, 2, true, {"cutSetting"}, {}, {}, {}, "\"cutSetting\": 258, " + kLogos},
+        {"first stop in the first of two units", kTwoUnitsStart, kTwoUnitsDocument, 0, 30, false,
+         RunReport::Outcome::Interrupted, 1, true, {"cutSetting"}, {"extended41"}, {}, {}, R"("cutSetting": 258)"},
+        {"first stop in the last unit", kTwoUnitsStart, kTwoUnitsDocument, 1, 0, false, RunReport::Outcome::Changed, 2,
+         true, {"cutSetting", "extended41"}, {}, {}, {}, kTwoUnitsDocument},
+        {"stop at once inside a unit", kOneUnitStart, kOneUnitDocument, 0, 30, true, RunReport::Outcome::Interrupted,
+         1, false, {}, {"cutSetting"}, {"top", "bottom"}, {"cutSetting", "top", "bottom"}, R"("cutSetting": 258)"},
+        {"stop at once in the first of two units", kTwoUnitsStart, kTwoUnitsDocument, 0, 30, true,
+         RunReport::Outcome::Interrupted, 1, false, {}, {"cutSetting", "extended41"}, {}, {"cutSetting"},
+         R"("cutSetting": 258)"},
+        // The virtual printer's port never ends a wait: the read back goes through.
+        {"stop at once in the last step", kOneUnitStart, kOneUnitDocument, 1, 0, true, RunReport::Outcome::Changed, 2,
+         true, {"cutSetting"}, {}, {}, {}, "\"cutSetting\": 258, " + kLogos},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Plan plan = Prepare(c.start, c.document);
+        std::atomic<bool> atOnce{false};
+        const RunReport report = PlanRunner(api, handle).Run(
+            plan, {interrupted, atOnce}, [&](size_t step, int32_t percent) {
+                if (step == c.step && percent == c.percent) (c.atOnce ? atOnce : interrupted) = true;
+            });
+        EXPECT_EQ(report.outcome, c.outcome);
+        EXPECT_EQ(report.stepsRun, c.stepsRun);
+        EXPECT_FALSE(report.failedStep.has_value());
+        EXPECT_EQ(report.stoppedAtOnce, !c.readBack);
+        EXPECT_EQ(report.heldKnown, c.readBack);
+        EXPECT_EQ(Names(report.changed), c.changed);
+        EXPECT_EQ(Names(report.unmet), c.unmet);
+        EXPECT_EQ(Names(report.cleared), c.cleared);
+        EXPECT_EQ(report.atRisk, c.atRisk);
+        EXPECT_FALSE(report.mayBeInSettingMode);
+        EXPECT_FALSE(printer.InSettingMode()) << "an export always runs to its end";
+        const bool readAfterWrites =
+            std::find_if(log.begin(), log.end(), [](const std::string& line) {
+                return line.rfind("transmit ", 0) == 0;
+            }) != log.end();
+        EXPECT_EQ(readAfterWrites, c.readBack);
+        EXPECT_TRUE(Held() == State(c.held));
+        interrupted = false;
+    }
 }
 
-TEST_F(PlanRun, AnInterruptionBeforeTheFirstStepSendsNothing) {
-    const Plan plan = Prepare("", R"("cutSetting": 5)");
-    interrupted = true;
-    const RunReport report = PlanRunner(api, handle).Run(plan, interrupted);
-    EXPECT_EQ(report.outcome, RunReport::Outcome::Interrupted);
-    EXPECT_EQ(report.stepsRun, 0u);
-    EXPECT_TRUE(report.heldKnown);
-    EXPECT_TRUE(report.changed.empty());
-    EXPECT_TRUE(log.empty());
+TEST_F(PlanRun, AStopBeforeTheFirstStepSendsNothing) {
+    for (const bool atOnce : {false, true}) {
+        const Plan plan = Prepare(kLogos, R"("cutSetting": 5, "extended43": true)");
+        std::atomic<bool> first{true};
+        std::atomic<bool> second{atOnce};
+        const RunReport report = PlanRunner(api, handle).Run(plan, {first, second});
+        EXPECT_EQ(report.outcome, RunReport::Outcome::Interrupted);
+        EXPECT_EQ(report.stepsRun, 0u);
+        EXPECT_FALSE(report.stoppedAtOnce) << "nothing was sent: what the printer holds is known";
+        EXPECT_TRUE(report.heldKnown);
+        EXPECT_TRUE(report.changed.empty());
+        EXPECT_EQ(Names(report.unmet), (Names_{"cutSetting", "extended43"}));
+        EXPECT_TRUE(report.cleared.empty());
+        EXPECT_TRUE(log.empty());
+    }
+}
+
+// A unit that fails in its middle: what it had already cleared is named,
+// read back where the printer still answers, else as what may be so.
+TEST_F(PlanRun, AFailureInsideAUnitNamesWhatItLeftCleared) {
+    const struct {
+        const char* name;
+        bool noAck = false;
+        int refuseWrite = -1;  // reset, clear top, clear bottom, reset, enter, value, exit, reset, top, bottom
+        int writesLeft = -1;
+        uint32_t silentAfter = 0;
+        std::optional<size_t> failedStep;
+        ResultCode result;
+        bool readBack;
+        Names_ cleared, atRisk;
+    } cases[] = {
+        {"no acknowledgement of setting mode", true, -1, -1, 0, 0, ERR_PRINTER, true, {"top", "bottom"}, {}},
+        {"the top logo's write refused", false, 8, -1, 0, 1, ERR_PRINTER, true, {"top", "bottom"}, {}},
+        {"the connection dropped at the logos", false, -1, 7, 0, 1, ERR_PORT_5000, false, {"top", "bottom"},
+         {"cutSetting", "top", "bottom"}},
+        {"silent for the read back only", false, -1, -1, 11, std::nullopt, ERR_NO_RESPONSE, false, {},
+         {"cutSetting", "top", "bottom"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Plan plan = Prepare(kOneUnitStart, kOneUnitDocument);
+        SimFaults faults;
+        faults.noAcknowledgement = c.noAck;
+        faults.silentAfter = c.silentAfter;
+        port.SetFaults(faults);
+        port.refuseWrite = c.refuseWrite;
+        port.writesLeft = c.writesLeft;
+        port.written = 0;
+        const RunReport report = PlanRunner(api, handle).Run(plan, interrupted);
+        port.SetFaults({});
+        port.refuseWrite = port.writesLeft = -1;
+        EXPECT_EQ(report.outcome, RunReport::Outcome::Failed);
+        EXPECT_EQ(report.failedStep, c.failedStep);
+        EXPECT_EQ(report.result, c.result);
+        EXPECT_EQ(report.heldKnown, c.readBack);
+        EXPECT_EQ(Names(report.cleared), c.cleared);
+        EXPECT_EQ(report.atRisk, c.atRisk);
+        if (!c.readBack) EXPECT_TRUE(report.changed.empty()) << "not guessed";
+        for (const FieldChange& field : report.cleared) {
+            EXPECT_EQ(field.from, field.to) << field.field << ": the logo to write back is the one it held";
+            EXPECT_FALSE(field.from.is_null()) << field.field;
+        }
+        printer.Consume(wire::kExit);
+    }
 }
 
 // The printer drops the second write's logo: the read back tells.

@@ -42,9 +42,16 @@ std::string StepName(const PlanStep& step) {
     return std::string(ExportName(step.operation)) + "(" + argument + ")";
 }
 
+// The steps in order, those of one unit joined by " + ".
 std::vector<std::string> StepNames(const Plan& plan) {
     std::vector<std::string> names;
-    for (const PlanStep& step : plan.steps) names.push_back(StepName(step));
+    for (size_t i = 0; i < plan.steps.size(); ++i) {
+        if (plan.StartsUnit(i)) {
+            names.push_back(StepName(plan.steps[i]));
+        } else {
+            names.back() += " + " + StepName(plan.steps[i]);
+        }
+    }
     return names;
 }
 
@@ -62,14 +69,26 @@ TEST(Planner, ChoosesTheWrites) {
         {"setting 100 with logos to keep",
          "\"cutSetting\": 3, " + kLogos,
          R"("cutSetting": 258)",
-         {"SetCloserToAutoCutSetting(258)", "SetPaperCutPrintLogoSetting(0x300)"}},
+         {"SetCloserToAutoCutSetting(258) + SetPaperCutPrintLogoSetting(0x300)"}},
         {"setting 100 to 0, top kept",
          "\"cutSetting\": 3, " + kLogos,
          R"("cutSetting": 0, "bottom": null)",
-         {"SetNotUseThisFunctionSetting()", "SetPaperCutPrintLogoSetting(0x100)"}},
+         {"SetNotUseThisFunctionSetting() + SetPaperCutPrintLogoSetting(0x100)"}},
+        {"setting 100 to 0, top changed, bottom gone",
+         "\"cutSetting\": 3, " + kLogos,
+         R"("cutSetting": 0, "top": {"alignment": 0}, "bottom": null)",
+         {"SetNotUseThisFunctionSetting() + SetPaperCutPrintLogoSetting(0x100)"}},
+        {"setting 100 and new logos on a printer with none",
+         R"("cutSetting": 3)",
+         "\"cutSetting\": 4, " + kLogos,
+         {"SetCloserToAutoCutSetting(4)", "SetPaperCutPrintLogoSetting(0x300)"}},
         {"setting 100 and an item",
          R"("cutSetting": 3)",
          R"("cutSetting": 4, "extended40": true)",
+         {"SetCloserToAutoCutSetting(4)", "SetPaperCutPrintLogoSetting(0x002)"}},
+        {"setting 100 and an item, logos gone",
+         "\"cutSetting\": 3, " + kLogos,
+         R"("cutSetting": 4, "top": null, "bottom": null, "extended40": true)",
          {"SetCloserToAutoCutSetting(4)", "SetPaperCutPrintLogoSetting(0x002)"}},
         {"setting 100 to 0 with no logos",
          R"("cutSetting": 3)",
@@ -89,6 +108,10 @@ TEST(Planner, ChoosesTheWrites) {
          {"SetClearPaperCutPrintLogoSetting(0)"}},
         {"both logos gone and an item",
          "\"cutSetting\": 258, " + kLogos,
+         R"("top": null, "bottom": null, "extended43": true)",
+         {"SetClearPaperCutPrintLogoSetting(0)", "SetPaperCutPrintLogoSetting(0x010)"}},
+        {"both logos gone and an item, setting 100 at 0",
+         kLogos,
          R"("top": null, "bottom": null, "extended43": true)",
          {"SetClearPaperCutPrintLogoSetting(0)", "SetPaperCutPrintLogoSetting(0x010)"}},
         {"one logo gone", kLogos, R"("bottom": null)", {"SetClearPaperCutPrintLogoSetting(2)"}},
@@ -265,6 +288,18 @@ TEST(Planner, ReachesEveryStateShortestWithNoNeedlessWrite) {
             }
             EXPECT_TRUE(state == to) << pair;
             EXPECT_TRUE(plan.expected == to) << pair;
+            // A unit never ends with a field cleared for a later step to put
+            // back, and goes on only while one is: units as short as can be.
+            for (size_t i = 0; i < plan.steps.size(); ++i) {
+                const bool endsUnit = i + 1 == plan.steps.size() || plan.StartsUnit(i + 1);
+                const auto left = autocut::config::FieldsLeftBetween(from, plan.steps[i].after, to);
+                EXPECT_EQ(left.empty(), endsUnit) << StepName(plan.steps[i]) << " (step " << i + 1 << "): " << pair;
+                for (const auto& logo : kLogoFields) {
+                    if (!endsUnit || !HasLogo(to.logos.*logo.member)) continue;
+                    EXPECT_TRUE(HasLogo(plan.steps[i].after.logos.*logo.member) || !HasLogo(from.logos.*logo.member))
+                        << "a unit ends with the " << logo.name << " logo cleared: " << pair;
+                }
+            }
             EXPECT_EQ(setting100Writes, from.cutSetting != to.cutSetting ? 1 : 0) << pair;
             EXPECT_EQ(plan.steps.size(), Shortest(from, to)) << pair;
         }

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,7 +38,8 @@ const Reply kSilent{};
 
 class FakeLine : public StreamPort {
 public:
-    FakeLine(int timeoutMs, std::deque<Reply> replies) : StreamPort(Timeout(timeoutMs)), replies_(std::move(replies)) {}
+    FakeLine(int timeoutMs, std::deque<Reply> replies, const std::atomic<bool>* stop = nullptr)
+        : StreamPort(Timeout(timeoutMs, stop)), replies_(std::move(replies)) {}
     std::string Describe() const override { return "fake"; }
 
     int nowMs = 0;
@@ -46,6 +49,10 @@ public:
     Io closeWith = Io::Done;    // once the scripted bytes are read: Closed or Failed
     int failError = 0;
     size_t writeTakes = SIZE_MAX;  // bytes a WriteSome takes before it fails
+    // Runs once the line has been waited on this many times: a host that
+    // asks to stop while the port waits.
+    size_t duringWait = SIZE_MAX;
+    std::function<void()> onWait;
     Bytes written;
 
     // A request as the library makes one: QueryState, then the command.
@@ -94,6 +101,7 @@ protected:
     void Disconnect() override { connected_ = false; }
     IoResult ReadSome(uint8_t* buffer, size_t capacity, int timeoutMs) override {
         waits.push_back(timeoutMs);
+        if (waits.size() == duringWait && onWait) onWait();
         if (!due_.empty() && due_.front().atMs <= nowMs + timeoutMs) {
             Piece& next = due_.front();
             nowMs = std::max(nowMs, next.atMs);
@@ -120,9 +128,10 @@ protected:
     Clock::time_point Now() const override { return Clock::time_point(std::chrono::milliseconds(nowMs)); }
 
 private:
-    static PortOptions Timeout(int ms) {
+    static PortOptions Timeout(int ms, const std::atomic<bool>* stop) {
         PortOptions options;
         options.timeoutMs = ms;
+        options.stop = stop;
         return options;
     }
     bool connected_ = false;
@@ -436,4 +445,48 @@ TEST(StreamPort, ALateReplyDroppedWithClearedInputIsNotAwaitedAgain) {
     const auto got = line.Collect();
     EXPECT_EQ(got.last, PORT_OK);
     EXPECT_EQ(got.bytes, value2);
+}
+
+// A host that may ask to stop at once: waits come in slices that look at
+// the request, and once it is made nothing waits, while what needs no wait
+// (a reply already there, the command that leaves setting mode) goes through.
+TEST(StreamPort, AStopAtOnceEndsEveryWait) {
+    constexpr int kSlice = 20;
+    const std::string stopped = "stopped waiting for the printer: the host asked to stop at once";
+    std::atomic<bool> stop{false};
+    {
+        // A silent printer: the stop comes during the third slice of the wait.
+        FakeLine line(kTimeout, {kSilent}, &stop);
+        line.duringWait = 3;
+        line.onWait = [&stop] { stop = true; };
+        line.Ask(wire::kEnter);
+        const auto got = line.Collect();
+        EXPECT_EQ(got.last, PORT_ERR_GENERAL);
+        EXPECT_EQ(line.waits, (std::vector<int>{kSlice, kSlice, kSlice}));
+        EXPECT_EQ(line.LastError(), stopped);
+        // The exit command still goes out; a reply to it is not waited for.
+        line.waits.clear();
+        line.Ask(wire::kExit);
+        EXPECT_EQ(line.written, wire::Cat({wire::kEnter, wire::kExit}));
+        EXPECT_EQ(line.Collect().last, PORT_ERR_GENERAL);
+        EXPECT_TRUE(std::all_of(line.waits.begin(), line.waits.end(), [](int ms) { return ms == 0; })) << "no wait";
+    }
+    {
+        // The reply is there when the stop comes: it is handed over.
+        FakeLine line(kTimeout, {{{30, wire::kAck}}}, &stop);
+        stop = false;
+        line.Ask(wire::kEnter);
+        line.nowMs += 40;
+        stop = true;
+        const auto got = line.Collect();
+        EXPECT_EQ(got.last, PORT_OK);
+        EXPECT_EQ(got.bytes, wire::kAck);
+    }
+    {
+        // Not connected: no connection is tried.
+        FakeLine line(kTimeout, {kSilent}, &stop);
+        EXPECT_EQ(line.QueryState(), PORT_ERR_GENERAL);
+        EXPECT_TRUE(line.connects.empty());
+        EXPECT_EQ(line.LastError(), stopped);
+    }
 }

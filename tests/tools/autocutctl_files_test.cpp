@@ -364,7 +364,7 @@ TEST_F(AutocutctlFiles, AReadsJsonLineIsADocumentForDiffAndApply) {
          "-: value: is 300 where configuration.cutSetting is 258: the configuration is what is applied"},
         {"CTL --json --port " + Quote(source) + " top | sed 's/\"alignment\":1/\"alignment\":2/'",
          "-: top.alignment: is 2 where configuration.top.alignment is 1"},
-        {"CTL --json --port " + Quote(source) + " set-cut 7 --dry-run | head -n 1", "-: changes: unknown field"},
+        {"CTL --json --port " + Quote(source) + " set-cut 7 --dry-run | head -n 1", "-: atRisk: unknown field"},
         {"CTL --json --port " + Quote(source) + " --port sim show", "-: not JSON"},
     };
     for (const auto& c : refused) {

@@ -289,7 +289,7 @@ TEST(Autocutctl, FleetWithOneDeadPrinter) {
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(lines[i]["port"], order[i]) << "the order of the input";
         EXPECT_EQ(lines[i]["outcome"], order[i] == deadPort ? "failed" : "changed");
-        EXPECT_EQ(lines[i]["result"], order[i] == deadPort ? "ERR_NO_RESPONSE" : "OK");
+        EXPECT_EQ(lines[i]["result"], order[i] == deadPort ? "ERR_NO_RESPONSE" : "RESULT_OK");
         EXPECT_EQ(lines[i].contains("name"), order[i] == deadPort) << "only the ports file's kitchen has a name";
         if (order[i] == deadPort) EXPECT_EQ(lines[i]["name"], "kitchen");
     }
@@ -636,13 +636,20 @@ TEST(Autocutctl, FailureInTheMiddleTellsWhatWasChanged) {
         EXPECT_EQ(o["mayBeInSettingMode"], c.mayBeInSettingMode) << o.dump();
         const json held = WholeDocument("\"cutSetting\": 3");
         EXPECT_EQ(Held(direct), held) << "what the printer holds";
+        // Either way the logos that the unit cleared, and was to write back, are named with their values.
+        EXPECT_EQ(Fields(o["cleared"]), (std::vector<std::string>{"top", "bottom"})) << o.dump();
+        EXPECT_EQ(o["cleared"][0]["from"], WholeDocument(start)["top"]) << o.dump();
+        EXPECT_EQ(o["cleared"][1]["from"], WholeDocument(start)["bottom"]) << o.dump();
         if (c.known) {
             EXPECT_EQ(Fields(o["changes"]), (std::vector<std::string>{"top", "bottom"})) << o.dump();
             EXPECT_EQ(o["changes"][0]["to"], nullptr);
             EXPECT_EQ(Fields(o["unmet"]), (std::vector<std::string>{"cutSetting", "top", "bottom"}));
+            EXPECT_EQ(Fields(o["atRisk"]), std::vector<std::string>{});
             EXPECT_EQ(o["configuration"], held) << "read back, not guessed";
         } else {
-            EXPECT_FALSE(o.contains("changes")) << "not guessed: " << o.dump();
+            EXPECT_EQ(Fields(o["changes"]), std::vector<std::string>{}) << "not guessed: " << o.dump();
+            EXPECT_EQ(Fields(o["unmet"]), std::vector<std::string>{"cutSetting"}) << "none is known to be made";
+            EXPECT_EQ(Fields(o["atRisk"]), (std::vector<std::string>{"cutSetting", "top", "bottom"})) << o.dump();
             EXPECT_FALSE(o.contains("configuration")) << o.dump();
         }
     }
@@ -658,7 +665,10 @@ TEST(Autocutctl, TextOfAFailureInTheMiddle) {
         "  at step 1 of 2: SetCloserToAutoCutSetting\n"
         "  changed (read back):\n"
         "    top: {\"keyCode1\":65,\"keyCode2\":66,\"alignment\":2,\"lineCount\":5} \u2192 null\n"
-        "    bottom: {\"keyCode1\":32,\"keyCode2\":33,\"alignment\":1} \u2192 null\n";
+        "    bottom: {\"keyCode1\":32,\"keyCode2\":33,\"alignment\":1} \u2192 null\n"
+        "  left cleared, to be written again (before \u2192 desired):\n"
+        "    top: {\"keyCode1\":65,\"keyCode2\":66,\"alignment\":2,\"lineCount\":5} \u2192 "
+        "{\"keyCode1\":65,\"keyCode2\":66,\"alignment\":2,\"lineCount\":5}\n";
     EXPECT_EQ(r.err.substr(0, expected.size()), expected) << r.err;
     EXPECT_EQ(r.out, "1 printer: 0 unchanged, 0 changed, 1 failed\n");
 }
@@ -754,12 +764,12 @@ TEST(Autocutctl, AClosedOutputStopsNewWork) {
     EXPECT_EQ(FileText(second.path), before) << "no printer started after the output failed";
 }
 
-// A printer that takes its time to acknowledge setting mode: the relay holds
-// its replies from the enter command on until the test has signalled.
+// A printer that takes its time: the relay holds its replies from the
+// trigger on (by default the enter command, so the acknowledgement of
+// setting mode waits) until the test has signalled.
 struct SlowPrinter {
-    SlowPrinter()
-        : relay(std::stoi(sim.address.substr(sim.address.rfind(':') + 1)), autocut_test::wire::kEnter,
-                Relay::Action::Hold),
+    explicit SlowPrinter(const autocut_test::Bytes& trigger = autocut_test::wire::kEnter)
+        : relay(std::stoi(sim.address.substr(sim.address.rfind(':') + 1)), trigger, Relay::Action::Hold),
           port("tcp://127.0.0.1:" + std::to_string(relay.Port())) {}
     Simulator sim{false};
     Relay relay;
@@ -775,39 +785,171 @@ bool EndsOutsideSettingMode(const autocut_test::Bytes& sent) {
     return enter == sent.end() || std::search(enter, sent.end(), kExit.begin(), kExit.end()) != sent.end();
 }
 
-TEST(Autocutctl, ASignalDuringASettingModeTransactionLetsItFinish) {
-    for (const int signal : {SIGINT, SIGTERM}) {
-        SCOPED_TRACE(signal);
-        SlowPrinter printer;
-        ASSERT_EQ(Ctl({"--port", printer.sim.address, "set-logo", "--top", "AB", "--bottom", "CD"}).code, 0);
-        ChildProcess ctl({AUTOCUTCTL_PATH, "--port", printer.port, "--timeout", "30000", "--json", "set-cut", "258"});
-        ASSERT_TRUE(printer.relay.WaitForTrigger()) << "the transaction started";
-        ctl.Signal(signal);
-        printer.relay.Release();
-        EXPECT_EQ(ctl.Wait(30000), 4);
+// Puts a virtual printer in the state of `fields`.
+void Configure(const std::string& port, const std::string& name, const std::string& fields) {
+    const std::string path = TempPath(name + ".json");
+    std::ofstream(path) << Document(fields);
+    ASSERT_EQ(Ctl({"--port", port, "apply", path}).code, 0);
+}
+
+// Sends the first signal, or a second one of the other kind: two of one
+// kind sent at once may arrive as one.
+void Interrupt(ChildProcess& ctl, int first, int signals) {
+    ctl.Signal(first);
+    if (signals > 1) ctl.Signal(first == SIGINT ? SIGTERM : SIGINT);
+}
+
+const std::string kLogosAnd41 = "\"cutSetting\": 3, \"extended41\": true, " + kLogos;
+
+// Signals held against the printer's replies, so that each lands where the
+// case says whatever the machine's load: the first lets the unit of writes
+// under way finish and starts no other; a second stops at once, and the
+// outcome still says what was, or may have been, changed and left cleared.
+TEST(Autocutctl, ASignalStopsBetweenUnitsAndASecondOneAtOnce) {
+    using autocut_test::wire::kAsk100;
+    using autocut_test::wire::kEnter;
+    const std::string twoUnits = TempPath("two-units.json");
+    std::ofstream(twoUnits) << Document(R"("cutSetting": 300, "extended41": true)");
+    const std::vector<std::string> setCut = {"set-cut", "300"};
+    const std::vector<std::string> applyTwoUnits = {"apply", twoUnits};
+    using Names = std::vector<std::string>;
+    const struct {
+        const char* name;
+        std::string start;
+        std::vector<std::string> args;
+        autocut_test::Bytes trigger;  // the replies held from this command on
+        int signal;
+        int signals;
+        int exit;
+        const char* outcome;
+        const char* result;
+        Names changes, unmet, cleared, atRisk;
+        bool mayBeInSettingMode;
+        std::string held;  // the fields the printer holds after
+    } cases[] = {
+        {"first signal inside a unit: it finishes", kLogosAnd41, setCut, kEnter, SIGTERM, 1, 0, "changed", "RESULT_OK",
+         {"cutSetting"}, {}, {}, {}, false, "\"cutSetting\": 300, \"extended41\": true, " + kLogos},
+        {"first signal in the first of two units: the second never starts", R"("cutSetting": 3)", applyTwoUnits,
+         kEnter, SIGINT, 1, 4, "interrupted", "INTERRUPTED", {"cutSetting"}, {"extended41"}, {}, {}, false,
+         R"("cutSetting": 300)"},
+        {"first signal while the printer is read: nothing is sent", kLogosAnd41, setCut, kAsk100, SIGINT, 1, 4,
+         "interrupted", "INTERRUPTED", {}, {"cutSetting"}, {}, {}, false, kLogosAnd41},
+        {"second signal inside a unit: the logos it cleared are named", kLogosAnd41, setCut, kEnter, SIGINT, 2, 4,
+         "interrupted", "INTERRUPTED", {}, {"cutSetting"}, {"top", "bottom"}, {"cutSetting", "top", "bottom"}, true,
+         R"("cutSetting": 3, "extended41": true)"},
+        {"second signal during the read back", kLogosAnd41, setCut, autocut_test::wire::SetBottom(32, 33, '1'),
+         SIGTERM, 2, 4, "interrupted", "INTERRUPTED", {}, {"cutSetting"}, {}, {"cutSetting", "top", "bottom"}, false,
+         "\"cutSetting\": 300, \"extended41\": true, " + kLogos},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SlowPrinter printer(c.trigger);
+        Configure(printer.sim.address, "signal-start", c.start);
+        std::vector<std::string> argv = {AUTOCUTCTL_PATH, "--port", printer.port, "--timeout", "30000", "--json"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        ChildProcess ctl(argv);
+        ASSERT_TRUE(printer.relay.WaitForTrigger());
+        Interrupt(ctl, c.signal, c.signals);
+        // A second signal needs no reply: the replies stay held to the end.
+        if (c.signals == 1) printer.relay.Release();
+        EXPECT_EQ(ctl.Wait(30000), c.exit);
         const std::vector<json> lines = JsonLines(ctl.Output());
         ASSERT_EQ(lines.size(), 2u) << ctl.Output() << ctl.Errors();
-        EXPECT_EQ(lines[0]["outcome"], "interrupted");
-        EXPECT_EQ(Fields(lines[0]["changes"]), (std::vector<std::string>{"cutSetting", "top", "bottom"}))
-            << "the first write ran to its end: " << lines[0].dump();
-        EXPECT_EQ(Fields(lines[0]["unmet"]), (std::vector<std::string>{"top", "bottom"})) << "the second never began";
-        EXPECT_EQ(lines[0]["mayBeInSettingMode"], false);
-        EXPECT_EQ(lines[1]["summary"]["interrupted"], 1);
-        EXPECT_NE(ctl.Errors().find("interrupted"), std::string::npos) << ctl.Errors();
-        EXPECT_TRUE(EndsOutsideSettingMode(printer.relay.Forwarded()));
-        EXPECT_EQ(Held(printer.sim.address), WholeDocument("\"cutSetting\": 258"));
+        const json& o = lines[0];
+        EXPECT_EQ(o["outcome"], c.outcome) << o.dump();
+        EXPECT_EQ(o["result"], c.result) << o.dump();
+        EXPECT_EQ(Fields(o["changes"]), c.changes) << o.dump();
+        EXPECT_EQ(Fields(o["unmet"]), c.unmet) << o.dump();
+        EXPECT_EQ(Fields(o["cleared"]), c.cleared) << o.dump();
+        EXPECT_EQ(Fields(o["atRisk"]), c.atRisk) << o.dump();
+        EXPECT_EQ(o["mayBeInSettingMode"], c.mayBeInSettingMode) << o.dump();
+        EXPECT_EQ(o.contains("configuration"), c.atRisk.empty()) << "read back, or said not to be: " << o.dump();
+        for (const json& field : o["cleared"]) {
+            EXPECT_EQ(field["from"], WholeDocument(c.start)[field["field"].get<std::string>()]) << "what to write back";
+        }
+        EXPECT_EQ(lines[1]["summary"]["interrupted"], c.exit == 4 ? 1 : 0) << lines[1].dump();
+        EXPECT_NE(ctl.Errors().find(c.signals > 1 ? "stopping at once" : "interrupted"), std::string::npos)
+            << ctl.Errors();
+        EXPECT_TRUE(EndsOutsideSettingMode(printer.relay.Forwarded())) << "the exit command needs no wait";
+        EXPECT_EQ(Held(printer.sim.address), WholeDocument(c.held));
     }
 }
 
-TEST(Autocutctl, ASecondSignalStopsAtOnce) {
-    SlowPrinter printer;  // never released: the transaction would wait for the 30 s timeout
-    ChildProcess ctl({AUTOCUTCTL_PATH, "--port", printer.port, "--timeout", "30000", "set-cut", "258"});
-    ASSERT_TRUE(printer.relay.WaitForTrigger());
-    // Two of one kind sent at once may arrive as one; two kinds arrive as two.
-    ctl.Signal(SIGINT);
-    ctl.Signal(SIGTERM);
-    EXPECT_EQ(ctl.Wait(20000), 4) << ctl.Errors();
-    EXPECT_NE(ctl.Errors().find("stopping at once"), std::string::npos) << ctl.Errors();
+// Three printers at once, each holding the acknowledgement of setting mode
+// when the signals come; and one at a time, where the first signal leaves
+// the printers not yet begun untouched. Every outcome and the summary are
+// told, in JSON and in words.
+TEST(Autocutctl, AFleetTellsEveryOutcomeWhenInterrupted) {
+    for (const bool json : {true, false}) {
+        for (const int signals : {1, 2}) {
+            SCOPED_TRACE(std::string(json ? "JSON, " : "text, ") + std::to_string(signals) + " signals");
+            std::vector<std::unique_ptr<SlowPrinter>> printers;
+            std::vector<std::string> argv = {AUTOCUTCTL_PATH, "--timeout", "30000"};
+            for (int i = 0; i < 3; ++i) {
+                printers.push_back(std::make_unique<SlowPrinter>());
+                Configure(printers.back()->sim.address, "fleet-signal", kLogosAnd41);
+                argv.insert(argv.end(), {"--port", printers.back()->port});
+            }
+            if (signals == 1) argv.insert(argv.end(), {"--jobs", "1"});
+            if (json) argv.push_back("--json");
+            argv.insert(argv.end(), {"set-cut", "300"});
+            ChildProcess ctl(argv);
+            for (size_t i = 0; i < (signals == 1 ? 1u : 3u); ++i) ASSERT_TRUE(printers[i]->relay.WaitForTrigger());
+            Interrupt(ctl, SIGTERM, signals);
+            if (signals == 1) printers[0]->relay.Release();
+            EXPECT_EQ(ctl.Wait(30000), 4);
+            const std::string out = ctl.Output();
+            for (size_t i = 0; i < printers.size(); ++i) {
+                const bool ran = signals == 2 || i == 0;
+                EXPECT_EQ(Held(printers[i]->sim.address),
+                          WholeDocument(signals == 2   ? R"("cutSetting": 3, "extended41": true)"
+                                        : i == 0       ? "\"cutSetting\": 300, \"extended41\": true, " + kLogos
+                                                       : kLogosAnd41))
+                    << i;
+                EXPECT_EQ(printers[i]->relay.Forwarded().empty(), !ran) << i;
+            }
+            if (json) {
+                const std::vector<nlohmann::json> lines = JsonLines(out);
+                ASSERT_EQ(lines.size(), 4u) << out << ctl.Errors();
+                for (size_t i = 0; i < 3; ++i) {
+                    const nlohmann::json& o = lines[i];
+                    EXPECT_EQ(o["port"], printers[i]->port);
+                    const bool notStarted = signals == 1 && i > 0;
+                    EXPECT_EQ(o["outcome"], signals == 1 && i == 0 ? "changed" : "interrupted") << o.dump();
+                    EXPECT_EQ(o["result"], signals == 1 ? (i == 0 ? "RESULT_OK" : "NOT_STARTED") : "INTERRUPTED");
+                    using Names = std::vector<std::string>;
+                    const Names cleared = signals == 2 ? Names{"top", "bottom"} : Names{};
+                    const Names atRisk = signals == 2 ? Names{"cutSetting", "top", "bottom"} : Names{};
+                    const Names unmet = notStarted || signals == 2 ? Names{"cutSetting"} : Names{};
+                    EXPECT_EQ(Fields(o["cleared"]), cleared) << o.dump();
+                    EXPECT_EQ(Fields(o["atRisk"]), atRisk) << o.dump();
+                    EXPECT_EQ(Fields(o["unmet"]), unmet) << o.dump();
+                }
+                EXPECT_EQ(lines[3], nlohmann::json::parse(
+                                        signals == 2 ? R"({"schema":1,"summary":{"printers":3,"unchanged":0,"changed":0,)"
+                                                       R"("failed":0,"interrupted":3}})"
+                                                     : R"({"schema":1,"summary":{"printers":3,"unchanged":0,"changed":1,)"
+                                                       R"("failed":0,"interrupted":2}})"));
+            } else {
+                const std::string top = "    top: {\"keyCode1\":65,\"keyCode2\":66,\"alignment\":2,\"lineCount\":5} \u2192 ";
+                for (size_t i = 0; i < 3; ++i) {
+                    const std::string head =
+                        printers[i]->port + (signals == 1 && i == 0 ? ": changed" : ": interrupted: ");
+                    EXPECT_NE(out.find(head), std::string::npos) << head << "\n" << out;
+                }
+                if (signals == 2) {
+                    EXPECT_NE(out.find("  may have been changed: cutSetting, top, bottom\n"), std::string::npos) << out;
+                    EXPECT_NE(out.find("  may have been left cleared, to be written again (before \u2192 desired):\n" +
+                                       top),
+                              std::string::npos)
+                        << out;
+                }
+                const std::string summary = signals == 2 ? "3 printers: 0 unchanged, 0 changed, 0 failed, 3 interrupted\n"
+                                                         : "3 printers: 0 unchanged, 1 changed, 0 failed, 2 interrupted\n";
+                EXPECT_EQ(out.substr(out.size() - std::min(out.size(), summary.size())), summary) << out;
+            }
+        }
+    }
 }
 
 // A shell line, for what RunProgram cannot give a program: an environment,

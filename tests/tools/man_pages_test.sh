@@ -58,7 +58,7 @@ for variable in AUTOCUT_PORT AUTOCUT_LIBRARY; do
 done
 json=$(awk '/^JSON OUTPUT/ { on = 1; next } /^[A-Z]/ { on = 0 } on' <<<"$text")
 for key in schema port name result code message detail value top bottom extended30 extended43 configuration \
-           differs changes plan outcome unmet mayBeInSettingMode summary; do
+           differs changes plan unit outcome unmet cleared atRisk mayBeInSettingMode summary; do
   grep -qw -- "$key" <<<"$json" || fail "autocutctl.1 does not list the JSON key $key"
 done
 

@@ -13,6 +13,7 @@ using autocut::tools::Configuration;
 using autocut::tools::Failure;
 using autocut::tools::JsonLine;
 using autocut::tools::PrinterReport;
+using autocut::tools::PrinterStatus;
 using autocut::tools::ReadCommand;
 using Part = ReadCommand::Part;
 
@@ -27,6 +28,13 @@ PrinterReport Failed(Failure failure, ResultCode result, const std::string& mess
     o.result = result;
     o.message = message;
     o.detail = detail;
+    return o;
+}
+
+// The same for a printer a signal stopped, or did not let start.
+PrinterReport Interrupted(Failure failure, const std::string& message) {
+    PrinterReport o = Failed(failure, ERR_UNKNOWN, message);
+    o.status = PrinterStatus::Interrupted;
     return o;
 }
 
@@ -50,6 +58,12 @@ TEST(ReadOutput, NamesEveryKindOfFailure) {
          "the port could not be opened or is not open",
          "sim:p.json: failed: the port could not be opened or is not open: cannot open /dev/usb/lp0: Permission denied "
          "(ERR_PORT_60, -60)"},
+        {Interrupted(Failure::Interrupted, "stopped at once by a second interrupt while the printer was read"),
+         "INTERRUPTED", "stopped at once by a second interrupt while the printer was read",
+         "sim:p.json: interrupted: stopped at once by a second interrupt while the printer was read (INTERRUPTED)"},
+        {Interrupted(Failure::NotStarted, "not started: the run was stopped first; nothing was sent"), "NOT_STARTED",
+         "not started: the run was stopped first; nothing was sent",
+         "sim:p.json: interrupted: not started: the run was stopped first; nothing was sent (NOT_STARTED)"},
     };
     for (const auto& c : cases) {
         const nlohmann::ordered_json j = kShow.ReportJson(c.report);

@@ -99,11 +99,11 @@ TEST(ReportWriter, PutsEachReportWhereItBelongs) {
         {"JSON of a write", kApply, {true, true, false}, failed,
          "{\"schema\":1,\"port\":\"sim:p.json\",\"outcome\":\"failed\",\"result\":\"ERR_PRINTER\",\"code\":-50,", ""},
         {"JSON of a named diff", kDiff, {true, false, false}, named,
-         "{\"schema\":1,\"port\":\"tcp://p:9100\",\"name\":\"kitchen\",\"result\":\"OK\"", ""},
+         "{\"schema\":1,\"port\":\"tcp://p:9100\",\"name\":\"kitchen\",\"result\":\"RESULT_OK\"", ""},
         {"JSON of bytes that are not UTF-8", kShow, {true, false, false}, strange,
          "{\"schema\":1,\"port\":\"tcp://\xEF\xBF\xBD\xEF\xBF\xBD\",", ""},
         {"JSON of a get of bytes that are not UTF-8", kGet, {true, false, false}, strange,
-         "{\"schema\":1,\"port\":\"tcp://\xef\xbf\xbd\xef\xbf\xbd\",\"result\":\"OK\"", ""},
+         "{\"schema\":1,\"port\":\"tcp://\xef\xbf\xbd\xef\xbf\xbd\",\"result\":\"RESULT_OK\"", ""},
     };
     for (const auto& c : cases) {
         const Written w = Write(c.subcommand, c.style, c.report);

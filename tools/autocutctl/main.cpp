@@ -61,9 +61,13 @@ int main(int argc, char** argv) {
     const Subcommand& subcommand = *request.subcommand;
     // Not before: until a printer is reached, a signal may end the process as it always does
     // (a document read from a terminal, say).
-    Interruption::Install({"\nautocutctl: interrupted: finishing the write under way, starting no other (interrupt "
-                           "again to stop at once)\n",
-                           "\nautocutctl: interrupted again: stopping at once; a printer may be left in setting mode\n"});
+    Interruption::Install(
+        {"\nautocutctl: interrupted: finishing the unit of writes under way, starting no other "
+         "(interrupt again to stop at once)\n",
+         "\nautocutctl: interrupted again: stopping at once, without waiting for the printers; each "
+         "outcome says what may have been changed (interrupt a third time to end at once)\n",
+         "\nautocutctl: interrupted a third time: ending at once, with no outcome; a printer may be "
+         "left in setting mode\n"});
 
     AutocutLibrary library;
     std::string error;
@@ -88,6 +92,7 @@ int main(int argc, char** argv) {
     const bool showBar = !request.quiet && !request.trace && !several && isatty(fileno(stderr));
     const ReportWriter writer(subcommand, {request.json, request.quiet, several}, stdout, stderr);
     std::atomic<bool>& stop = Interruption::StopFlag();
+    const std::atomic<bool>& stopAtOnce = Interruption::StopAtOnceFlag();
     auto job = [&](const std::string& port) {
         std::optional<ProgressBar> bar;
         if (showBar) bar.emplace(stderr);
@@ -100,7 +105,7 @@ int main(int argc, char** argv) {
                 return std::make_unique<TracePort>(std::move(inner), label, traceLine);
             };
         }
-        return PrinterJob(library, port, request.timeoutMs, wrap).Run(subcommand, progress, stop);
+        return PrinterJob(library, port, request.timeoutMs, wrap).Run(subcommand, progress, stop, stopAtOnce);
     };
     auto sink = [&](const PrinterReport& report) {
         PrinterReport named = report;
@@ -119,5 +124,7 @@ int main(int argc, char** argv) {
         }
         if (!Interruption::Signalled()) return kExitFailed;
     }
+    // Stopped at once, whatever the printers came to: the run was cut short.
+    if (stopAtOnce.load()) return autocut::command_line::kExitInterrupted;
     return summary.ExitCode();
 }

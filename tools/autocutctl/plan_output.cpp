@@ -27,7 +27,7 @@ std::string CauseText(const Cause& cause) {
 
 void AddCause(ordered_json& j, const std::optional<Cause>& cause) {
     if (!cause) {
-        j["result"] = "OK";
+        j["result"] = AutocutResultName(RESULT_OK);
         j["code"] = RESULT_OK;
         return;
     }
@@ -77,17 +77,28 @@ ordered_json PlanJson(const Plan& plan) {
         steps.push_back({{"operation", ExportName(step.operation)},
                          {"changes", FieldNames(step.changes)},
                          {"sideEffects", step.sideEffects},
-                         {"settingMode", step.settingMode}});
+                         {"settingMode", step.settingMode},
+                         {"unit", step.unit + 1}});
     }
     return steps;
 }
 
 std::string PlanText(const Plan& plan) {
     std::string text = "\n  plan:";
-    for (size_t i = 0; i < plan.steps.size(); ++i) {
+    const size_t count = plan.steps.size();
+    for (size_t i = 0; i < count; ++i) {
         const PlanStep& step = plan.steps[i];
-        text += "\n    " + std::to_string(i + 1) + ". " + ExportName(step.operation) + " (" + FieldList(step.changes) +
-                ")";
+        const bool alone = plan.StartsUnit(i) && (i + 1 == count || plan.StartsUnit(i + 1));
+        if (plan.StartsUnit(i) && !alone) {
+            // The steps of a unit of several stand under it, indented.
+            size_t last = i + 1;
+            while (last + 1 < count && !plan.StartsUnit(last + 1)) ++last;
+            text += "\n    steps " + std::to_string(i + 1) + (last == i + 1 ? " and " : " to ") +
+                    std::to_string(last + 1) +
+                    ", one unit (an interrupt lets it finish: a later step writes back what an earlier one clears):";
+        }
+        text += std::string(alone ? "\n    " : "\n      ") + std::to_string(i + 1) + ". " + ExportName(step.operation) +
+                " (" + FieldList(step.changes) + ")";
         for (const std::string& effect : step.sideEffects) text += "; " + effect;
     }
     return text;

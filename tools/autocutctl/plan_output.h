@@ -34,7 +34,7 @@ std::optional<Cause> CauseOf(const PrinterReport& report);
 // "the printer refused ...: PORT'S REASON (ERR_PRINTER, -50)".
 std::string CauseText(const Cause& cause);
 
-// "result": "OK" and "code": 1 without a cause; else its name, code, message and detail.
+// "result": "RESULT_OK" and "code": 1 without a cause; else its name, code, message and detail.
 void AddCause(nlohmann::ordered_json& j, const std::optional<Cause>& cause);
 
 // The configuration as its document.

@@ -16,12 +16,13 @@ int32_t AUTOCUT_CALL OnProgress(int32_t percent, void* context) {
 PrinterJob::PrinterJob(const AutocutLibrary& library, std::string address, int timeoutMs, PortWrapper wrap)
     : library_(library), address_(std::move(address)), timeoutMs_(timeoutMs), wrap_(std::move(wrap)) {}
 
-PrinterReport PrinterJob::Run(const Subcommand& subcommand, const Progress& progress,
-                              const std::atomic<bool>& stop) const {
+PrinterReport PrinterJob::Run(const Subcommand& subcommand, const Progress& progress, const std::atomic<bool>& stop,
+                              const std::atomic<bool>& stopAtOnce) const {
     PrinterReport report;
     report.port = address_;
     ports::PortOptions options;
     options.timeoutMs = timeoutMs_;
+    options.stop = &stopAtOnce;
     std::unique_ptr<ports::HostPort> port = ports::OpenPort(address_, options, &report.message);
     if (!port) {
         report.failure = Failure::PortUnavailable;
@@ -38,9 +39,16 @@ PrinterReport PrinterJob::Run(const Subcommand& subcommand, const Progress& prog
     if (progress && !subcommand.Writes()) {
         library_.RegisterCallback(engine, OnProgress, const_cast<Progress*>(&progress));
     }
-    subcommand.Run({library_, engine, *port, progress, stop}, report);
+    subcommand.Run({library_, engine, *port, progress, stop, stopAtOnce}, report);
     library_.Finalize(&engine);
     if (report.result != RESULT_OK && report.detail.empty()) report.detail = port->LastError();
+    // Nothing found: the read was cut short by the stop, most likely, and nothing was written.
+    if (stopAtOnce.load() && report.status == PrinterStatus::Failed && report.failure == Failure::None &&
+        !report.found.has_value()) {
+        report.status = PrinterStatus::Interrupted;
+        report.failure = Failure::Interrupted;
+        report.message = "stopped at once by a second interrupt while the printer was read: nothing was written";
+    }
     return report;
 }
 

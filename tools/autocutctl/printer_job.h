@@ -23,8 +23,12 @@ public:
     using PortWrapper = std::function<std::unique_ptr<ports::HostPort>(std::unique_ptr<ports::HostPort>)>;
 
     PrinterJob(const AutocutLibrary& library, std::string address, int timeoutMs, PortWrapper wrap = {});
-    // `stop` is looked at between two writes of a plan, never during one.
-    PrinterReport Run(const Subcommand& subcommand, const Progress& progress, const std::atomic<bool>& stop) const;
+    // `stop` is looked at between two units of a plan's writes, never inside
+    // one; `stopAtOnce` ends the port's waits and the plan before its next
+    // step. A printer that could not be read once stopAtOnce was set is
+    // interrupted, not failed.
+    PrinterReport Run(const Subcommand& subcommand, const Progress& progress, const std::atomic<bool>& stop,
+                      const std::atomic<bool>& stopAtOnce) const;
 
 private:
     const AutocutLibrary& library_;

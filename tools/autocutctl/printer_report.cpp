@@ -18,6 +18,8 @@ const char* FailureName(Failure failure) {
             return "NOT_CONFIRMED";
         case Failure::NotStarted:
             return "NOT_STARTED";
+        case Failure::Interrupted:
+            return "INTERRUPTED";
     }
     return "";
 }

@@ -28,6 +28,7 @@ enum class Failure {
     NotApplicable,    // the document cannot be applied to what this printer holds: nothing written
     NotConfirmed,     // every write was taken, but the printer reads back otherwise than planned
     NotStarted,       // the tool was stopped before this printer's turn: nothing sent
+    Interrupted,      // stopped before the printer reached the desired state (the message says where)
 };
 
 // The name of the tool's own failure for output ("PORT_UNAVAILABLE"); empty for None.

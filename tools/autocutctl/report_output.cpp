@@ -8,6 +8,10 @@ std::string Label(const std::string& port, const std::string& name) {
     return name.empty() ? port : name + " (" + port + ")";
 }
 
+std::string NotEndedHead(const PrinterReport& report) {
+    return Label(report) + (report.status == PrinterStatus::Interrupted ? ": interrupted: " : ": failed: ");
+}
+
 std::string JsonLine(const ordered_json& value) {
     return value.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
 }

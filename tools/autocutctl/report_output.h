@@ -20,6 +20,11 @@ inline constexpr int kJsonSchema = 1;
 std::string Label(const std::string& port, const std::string& name);
 inline std::string Label(const PrinterReport& report) { return Label(report.port, report.name); }
 
+// "LABEL: failed: ", or "LABEL: interrupted: " for a printer a signal
+// stopped (or did not let start): what a report that did not end as asked
+// starts with.
+std::string NotEndedHead(const PrinterReport& report);
+
 // A JSON value as one line of output. Text from a port, a file or the
 // system need not be UTF-8: what is not is replaced, never thrown over.
 std::string JsonLine(const nlohmann::ordered_json& value);

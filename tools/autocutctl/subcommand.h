@@ -30,7 +30,9 @@ struct PrinterSession {
     // Empty: none wanted. For a subcommand that writes, its plan's steps;
     // for the others the engine's callback already reports it.
     const Progress& progress;
-    const std::atomic<bool>& stop;  // looked at between two writes, never during one
+    const std::atomic<bool>& stop;  // looked at between two units of writes, never inside one
+    // Set at a second interrupt: the port's waits end, and a plan stops before its next step.
+    const std::atomic<bool>& stopAtOnce;
 };
 
 // One subcommand of autocutctl: the one place for its arguments, what it

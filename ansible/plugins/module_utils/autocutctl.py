@@ -116,26 +116,49 @@ class Autocutctl(object):
     def fail_printer(self, rc, line, changes=(), **extra):
         """Fails the task with the tool's message and the printer's result
         code, and with what was already changed, so that nothing is lost.
-        `changes` is None when a write was begun and what it changed is not
-        known: the task then reports changed, as a write may have been made."""
+        What was changed is not known when `changes` is None (a write was
+        begun and the line gives no changes) or the line names fields at risk
+        (the printer was not read back after writes): the task then reports
+        changed, as a write may have been made. Fields that a write cleared
+        and another was to write back are named with the values to restore."""
         message = line.get('message') or first_paragraph(self.stderr) or 'autocutctl exited with %d' % rc
         msg = '%s: %s' % (self.port, message)
         if line.get('result') is not None:
-            msg += ' (%s, %s)' % (line.get('result'), line.get('code'))
+            # The tool's own results (INTERRUPTED, NOT_CONFIRMED) carry no code of the library.
+            code = line.get('code')
+            msg += ' (%s)' % line['result'] if code is None else ' (%s, %s)' % (line['result'], code)
         if rc == EXIT_INTERRUPTED or line.get('outcome') == 'interrupted':
             msg += '; interrupted before the printer reached the desired state'
+        at_risk = [str(field) for field in line.get('atRisk') or []]
         if changes is None:
             msg += '; what was changed is not known: the printer could not be read back'
+        elif at_risk:
+            msg += '; what was changed is not known: the printer was not read back; may have been changed: '
+            msg += ', '.join(at_risk)
         elif changes:
             msg += '; already changed: ' + ', '.join(change['field'] for change in changes)
-        if line.get('unmet'):
+        cleared = [change for change in line.get('cleared') or [] if isinstance(change, dict)]
+        if cleared:
+            msg += '; %s, to be written again: %s' % (
+                'may have been left cleared' if changes is None or at_risk else 'left cleared',
+                ', '.join('%s (was %s)' % (change.get('field'), json.dumps(change.get('from'), sort_keys=True))
+                          for change in cleared))
+        # Where nothing was written, every field asked for is unmet: that says nothing new.
+        if line.get('unmet') and (changes is None or changes or at_risk or cleared):
             msg += '; still not as desired: ' + ', '.join(str(field) for field in line['unmet'])
         if line.get('mayBeInSettingMode'):
             msg += '; the printer may still be in setting mode'
-        if changes is not None:
+        # Not read back: the fields at risk stand for the changes, which are not known.
+        if changes is not None and not at_risk:
             extra['changes'] = list(changes)
+        if at_risk:
+            extra['at_risk'] = at_risk
+        if cleared:
+            extra['cleared'] = [dict(field=change.get('field'), before=change.get('from'), desired=change.get('to'))
+                                for change in cleared]
         self.module.fail_json(msg=msg, rc=rc, result=line.get('result'), code=line.get('code'),
-                              changed=changes is None or bool(changes), stderr=self.stderr, **extra)
+                              changed=changes is None or bool(changes) or bool(at_risk), stderr=self.stderr,
+                              **extra)
 
 
 def printer_failed(rc, line):

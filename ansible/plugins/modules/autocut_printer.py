@@ -57,9 +57,12 @@ notes:
   - Supports check mode and diff mode.
   - C(changed) means a write was made to the printer. A task that fails after
     some writes were made reports C(changed) too, with the fields already
-    changed in I(changes); so does one that fails during a write and then
-    cannot read the printer back, or whose autocutctl apply ends without an
-    outcome that can be read, as what was changed is not known then.
+    changed in I(changes); so does one that fails or is interrupted during a
+    write and then cannot read the printer back (the fields at risk in
+    I(at_risk)), or whose autocutctl apply ends without an outcome that can be
+    read, as what was changed is not known then.
+  - A logo that a write cleared and that was still to be written again when
+    the task failed is named in I(cleared) with its value, and in the message.
 seealso:
   - module: autocut.printer.autocut_printer_info
 '''
@@ -130,12 +133,13 @@ plan:
   returned: in check mode
   type: list
   elements: dict
-  sample: [{operation: SetPaperCutPrintLogoSetting, changes: [top.alignment], sideEffects: [], settingMode: false}]
+  sample: [{operation: SetPaperCutPrintLogoSetting, changes: [top.alignment], sideEffects: [], settingMode: false,
+            unit: 1}]
 result:
   description: The name of the printer's result code (the result of the failure on failure).
   returned: when the printer was reached
   type: str
-  sample: OK
+  sample: RESULT_OK
 code:
   description: The printer's result code; 1 is success.
   returned: when the printer was reached
@@ -151,6 +155,26 @@ may_be_in_setting_mode:
   returned: on failure of a write
   type: bool
   sample: false
+at_risk:
+  description:
+    - The fields that writes may have changed when the printer was not read back
+      after them (it stopped answering, or autocutctl was stopped at once). What
+      was changed is not known then, and the task reports C(changed).
+  returned: on failure of a write, when the printer was not read back
+  type: list
+  elements: str
+  sample: [cutSetting, top, bottom]
+cleared:
+  description:
+    - The fields a write cleared and a later write of the same unit was to put
+      back, when that one did not run (the write of setting 100 clears both
+      logos), each with the value it held before and the desired one, so that
+      it can be written again. Read back, or, with I(at_risk), what may be so.
+  returned: on failure of a write that left fields cleared
+  type: list
+  elements: dict
+  sample: [{field: top, before: {keyCode1: 65, keyCode2: 66, alignment: 1, lineCount: 2},
+            desired: {keyCode1: 65, keyCode2: 66, alignment: 1, lineCount: 2}}]
 '''
 
 import json
@@ -199,15 +223,16 @@ def main():
                       plan=line.get('plan', []), result=line.get('result'), code=line.get('code'))
     else:
         rc, line = tool.run(['apply', document], data=data, data_name='config', writes=True)
-        # A failed apply leaves changes out when it could not read back.
+        # What was changed is not known where a line lacks its changes, or names fields at risk.
         changes = None if line.get('changes') is None else field_changes(line['changes'], 'from', 'to')
         if printer_failed(rc, line):
             tool.fail_printer(rc, line, changes, configuration=line.get('configuration'),
                               may_be_in_setting_mode=bool(line.get('mayBeInSettingMode')))
-        if line.get('outcome') not in ('changed', 'unchanged') or changes is None:
+        if line.get('outcome') not in ('changed', 'unchanged') or changes is None or line.get('atRisk'):
+            unknown = changes is None or bool(line.get('atRisk'))
             module.fail_json(msg='%s: autocutctl reported the outcome %r%s' % (
-                tool.port, line.get('outcome'), ' without its changes' if changes is None else ''),
-                rc=rc, changed=changes is None or bool(changes), changes=changes)
+                tool.port, line.get('outcome'), '; what was changed is not known' if unknown else ''),
+                rc=rc, changed=unknown or bool(changes), changes=changes)
         result = dict(changed=line['outcome'] == 'changed' or bool(changes), port=tool.port, changes=changes,
                       configuration=line.get('configuration'), result=line.get('result'), code=line.get('code'))
     if module._diff:

@@ -73,7 +73,7 @@ result:
   description: The name of the printer's result code.
   returned: when the printer was reached
   type: str
-  sample: OK
+  sample: RESULT_OK
 code:
   description: The printer's result code; 1 is success.
   returned: when the printer was reached

@@ -42,6 +42,43 @@ std::vector<FieldChange> Planned(const ApplyFindings& found) {
     return found.plan ? PlannedChanges(*found.plan) : std::vector<FieldChange>{};
 }
 
+// "cutSetting, top".
+std::string NameList(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+// The fields a document asks for, by their top-level names: what is not
+// known to be as desired where the printer was not read or not planned.
+std::vector<FieldChange> AskedFor(const ConfigurationDocument& document) {
+    std::vector<FieldChange> fields;
+    const ordered_json asked = document.ToJson();
+    for (const auto& [field, value] : asked.items()) {
+        if (field != "schema") fields.push_back({field, nullptr, value});
+    }
+    return fields;
+}
+
+// Where the run stopped, for an interrupted printer's message.
+std::string InterruptionText(const Plan& plan, const RunReport& r) {
+    const std::string of = " of " + std::to_string(plan.steps.size());
+    if (r.stoppedAtOnce && r.failedStep) {
+        return "stopped at once by a second interrupt during step " + std::to_string(*r.failedStep + 1) + of +
+               "; not read back";
+    }
+    if (r.stoppedAtOnce && r.stepsRun == plan.steps.size()) {
+        return "stopped at once by a second interrupt while the printer was read back, after every step had run";
+    }
+    if (r.stoppedAtOnce) {
+        return "stopped at once by a second interrupt before step " + std::to_string(r.stepsRun + 1) + of +
+               "; not read back";
+    }
+    if (r.stepsRun == 0) return "stopped before the first write: nothing was sent";
+    return "stopped between two units of writes: " + std::to_string(r.stepsRun) + of +
+           " steps ran, the rest of the plan was not started";
+}
+
 // What the run left on the printer, read back, or why that is not known.
 std::string RunText(const Plan& plan, const RunReport& r) {
     std::string text;
@@ -50,12 +87,19 @@ std::string RunText(const Plan& plan, const RunReport& r) {
                 ": " + ExportName(plan.steps[*r.failedStep].operation);
     }
     if (!r.heldKnown) {
-        text += std::string("\n  what was changed is not known: reading back failed (") +
-                AutocutResultName(r.readResult) + ", " + std::to_string(r.readResult) + ")";
+        text += r.stoppedAtOnce
+                    ? std::string("\n  what was changed is not known: not read back, as the run was stopped at once")
+                    : std::string("\n  what was changed is not known: reading back failed (") +
+                          AutocutResultName(r.readResult) + ", " + std::to_string(r.readResult) + ")";
+        if (!r.atRisk.empty()) text += "\n  may have been changed: " + NameList(r.atRisk);
     } else if (r.changed.empty()) {
         text += "\n  nothing was changed (read back)";
     } else {
         text += "\n  changed (read back):" + ChangeLines("    ", r.changed);
+    }
+    if (!r.cleared.empty()) {
+        text += std::string(r.heldKnown ? "\n  left cleared" : "\n  may have been left cleared") +
+                ", to be written again (before \u2192 desired):" + ChangeLines("    ", r.cleared);
     }
     if (r.heldKnown && !r.unmet.empty()) {
         text += "\n  still not as desired (now \u2192 desired):" + ChangeLines("    ", r.unmet);
@@ -102,11 +146,17 @@ void ApplyCommand::RunPlan(const PrinterSession& session, const Plan& plan, std:
             progress(static_cast<int32_t>((step * 100 + static_cast<size_t>(std::clamp(percent, 0, 100))) / steps));
         };
     }
-    const RunReport& r = run.emplace(PlanRunner(session.library, session.engine).Run(plan, session.stop, stepProgress));
+    const RunReport& r = run.emplace(
+        PlanRunner(session.library, session.engine).Run(plan, RunStop{session.stop, session.stopAtOnce}, stepProgress));
     report.status = StatusOf(r.outcome);
     report.result = r.failedStep ? r.result : r.readResult;
     if (report.result != RESULT_OK) report.detail = session.port.LastError();
     if (r.outcome == RunReport::Outcome::Failed && report.result == RESULT_OK) report.failure = Failure::NotConfirmed;
+    // The runner calls a stopped run that still reads back as desired changed: an interrupted one is not.
+    if (r.outcome == RunReport::Outcome::Interrupted) {
+        report.failure = Failure::Interrupted;
+        report.message = InterruptionText(plan, r);
+    }
 
     // Whatever reached the printer stays there, failure or not: the port keeps it too.
     std::string error;
@@ -136,22 +186,30 @@ std::string ApplyCommand::OutcomeName(const PrinterReport& report) const {
 ordered_json ApplyCommand::ReportJson(const PrinterReport& o) const {
     const ApplyFindings& found = FoundIn<ApplyFindings>(o);
     const bool read = HasFound<ApplyFindings>(o);
-    const bool ran = found.run.has_value();
+    const RunReport* run = found.run ? &*found.run : nullptr;
+    // Every write outcome has every list, empty or not. Nothing was sent
+    // unless it ran; not read, or not planned, every field the document asks
+    // for is not known to be as desired.
+    std::vector<FieldChange> changes;
+    std::vector<FieldChange> unmet;
+    if (dryRun_ && found.plan) {
+        changes = unmet = Planned(found);
+    } else if (run) {
+        changes = run->changed;
+        unmet = run->unmet;
+    } else if (!found.plan) {
+        unmet = AskedFor(desired_);
+    }
     ordered_json j = ReportHead(o);
     j["outcome"] = OutcomeName(o);
     AddCause(j, ApplyCause(o, found));
-    if (dryRun_ && found.plan) {
-        j["plan"] = PlanJson(*found.plan);
-        j["changes"] = ChangesJson(Planned(found), "from", "to");
-        j["unmet"] = FieldNames(Planned(found));
-    } else if (!ran || found.run->heldKnown) {
-        // Nothing was sent unless it ran; what it changed is known once read back.
-        j["changes"] = ChangesJson(ran ? found.run->changed : std::vector<FieldChange>{}, "from", "to");
-        if (ran) j["unmet"] = FieldNames(found.run->unmet);
-        if (!ran && found.plan) j["unmet"] = ordered_json::array();
-    }
-    j["mayBeInSettingMode"] = ran && found.run->mayBeInSettingMode;
-    if (ran ? found.run->heldKnown : read) j["configuration"] = DocumentJson(ran ? found.run->held : found.current);
+    j["changes"] = ChangesJson(changes, "from", "to");
+    j["unmet"] = FieldNames(unmet);
+    j["cleared"] = ChangesJson(run ? run->cleared : std::vector<FieldChange>{}, "from", "to");
+    j["atRisk"] = run ? run->atRisk : std::vector<std::string>{};
+    j["mayBeInSettingMode"] = run && run->mayBeInSettingMode;
+    if (dryRun_ && found.plan) j["plan"] = PlanJson(*found.plan);
+    if (run ? run->heldKnown : read) j["configuration"] = DocumentJson(run ? run->held : found.current);
     return j;
 }
 
@@ -161,7 +219,7 @@ std::string ApplyCommand::ReportText(const PrinterReport& o, bool /*several*/) c
     const std::optional<Cause> cause = ApplyCause(o, found);
     std::string text = Label(o) + ": " + name;
     if (o.failure == Failure::NotStarted) return text + ": " + o.message;
-    if (cause && o.status != PrinterStatus::Interrupted) text += ": " + CauseText(*cause);
+    if (cause) text += ": " + CauseText(*cause);
     if (name == "planned" || (dryRun_ && name == "unchanged")) {
         const bool steps = found.plan && !found.plan->Empty();
         return text + ChangeLines("  ", Planned(found)) + (steps ? PlanText(*found.plan) : "");

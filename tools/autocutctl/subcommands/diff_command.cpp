@@ -33,7 +33,7 @@ nlohmann::ordered_json DiffCommand::ReportJson(const PrinterReport& report) cons
 }
 
 std::string DiffCommand::ReportText(const PrinterReport& report, bool /*several*/) const {
-    if (const std::optional<Cause> cause = CauseOf(report)) return Label(report) + ": failed: " + CauseText(*cause);
+    if (const std::optional<Cause> cause = CauseOf(report)) return NotEndedHead(report) + CauseText(*cause);
     const Plan& plan = FoundIn<Plan>(report);
     if (plan.Empty()) return Label(report) + ": no differences";
     return Label(report) + ": differs" + ChangeLines("  ", PlannedChanges(plan));

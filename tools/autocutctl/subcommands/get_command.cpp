@@ -64,7 +64,7 @@ nlohmann::ordered_json GetCommand::ReportJson(const PrinterReport& report) const
 }
 
 std::string GetCommand::ReportText(const PrinterReport& report, bool several) const {
-    if (const std::optional<Cause> cause = CauseOf(report)) return Label(report) + ": failed: " + CauseText(*cause);
+    if (const std::optional<Cause> cause = CauseOf(report)) return NotEndedHead(report) + CauseText(*cause);
     const nlohmann::ordered_json document = DocumentJson(FoundIn<Configuration>(report));
     return several ? Label(report) + ": " + JsonLine(document) : document.dump(2);
 }

@@ -129,7 +129,7 @@ ordered_json ReadCommand::ReportJson(const PrinterReport& o) const {
 }
 
 std::string ReadCommand::ReportText(const PrinterReport& o, bool several) const {
-    if (!o.Succeeded()) return Label(o) + ": failed: " + FailureText(o);
+    if (!o.Succeeded()) return NotEndedHead(o) + FailureText(o);
     const Configuration& read = FoundIn<Configuration>(o);
     std::vector<std::pair<std::string, std::string>> fields;
     if (const LogoField* logo = LogoOf(part_)) {
