@@ -1,6 +1,7 @@
 #include "state_file.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <thread>
 
 namespace autocut::sim {
@@ -8,10 +9,25 @@ namespace autocut::sim {
 StateFile::StateFile(std::string path, Handle lock, bool missing)
     : path_(std::move(path)), lock_(lock), missing_(missing) {}
 
-StateFile::~StateFile() { CloseLock(lock_); }
+StateFile::~StateFile() {
+    WriteLockText(lock_, "");
+    CloseLock(lock_);
+}
+
+unsigned long StateFile::Holder(Handle lock) {
+    const std::string text = ReadLockText(lock);
+    char* end = nullptr;
+    const unsigned long id = std::strtoul(text.c_str(), &end, 10);
+    return end != text.c_str() && *end == '\n' ? id : 0;
+}
+
+std::string StateFile::HolderName(Handle lock) {
+    const unsigned long holder = Holder(lock);
+    return holder != 0 ? "process " + std::to_string(holder) : "another process";
+}
 
 std::unique_ptr<StateFile> StateFile::Open(const std::string& path, std::string* error,
-                                           std::chrono::milliseconds lockWait) {
+                                           std::chrono::milliseconds lockWait, const Waiting& waiting) {
     if (path.empty()) {
         *error = "no state file named";
         return nullptr;
@@ -25,19 +41,29 @@ std::unique_ptr<StateFile> StateFile::Open(const std::string& path, std::string*
     if (lock == -1) return nullptr;
 
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + lockWait;
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point deadline = start + lockWait;
     std::chrono::milliseconds pause{1};
+    bool told = !waiting || lockWait.count() <= 0;
     for (;;) {
         const Attempt attempt = TryLock(lock, error);
         if (attempt == Attempt::kTaken) break;
         const Clock::time_point now = Clock::now();
         if (attempt == Attempt::kFailed || now >= deadline) {
             if (attempt == Attempt::kBusy) {
-                *error = path + ": in use by another process (its lock " + resolved + ".lock was still held after " +
-                         std::to_string(lockWait.count()) + " ms)";
+                const std::string lockPath = resolved + ".lock";
+                *error = path + ": in use by " + HolderName(lock) + " (its lock " + lockPath +
+                         (lockWait.count() > 0 ? " was still held after " + std::to_string(lockWait.count()) + " ms)"
+                                               : " is held)");
             }
             CloseLock(lock);
             return nullptr;
+        }
+        // Said at once, with the holder's id; a holder that has only just
+        // taken the lock is given a moment to write it.
+        if (!told && (Holder(lock) != 0 || now - start >= std::chrono::milliseconds{50})) {
+            waiting("waiting for " + path + ", held by " + HolderName(lock));
+            told = true;
         }
         std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
         pause = std::min(pause * 2, std::chrono::milliseconds{50});
@@ -49,6 +75,7 @@ std::unique_ptr<StateFile> StateFile::Open(const std::string& path, std::string*
         CloseLock(lock);
         return nullptr;
     }
+    WriteLockText(lock, std::to_string(ProcessId()) + "\n");
     return std::unique_ptr<StateFile>(new StateFile(resolved, lock, kind == Kind::kMissing));
 }
 

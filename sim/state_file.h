@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,22 +13,28 @@ namespace autocut::sim {
 // A file that keeps a printer's settings, held for as long as this object
 // lives. An exclusive advisory lock on PATH.lock (flock, or LockFileEx on
 // Windows), which stays put while the file itself is replaced, keeps other
-// processes from reading or writing it meanwhile. A write never leaves a
-// half-written file: the text goes to PATH.tmp in the same folder, is flushed
-// to the disk, renamed over PATH, and the folder is flushed too.
+// processes from reading or writing it meanwhile; the holder writes its
+// process id into PATH.lock, so that whoever waits can say for whom. A write
+// never leaves a half-written file: the text goes to PATH.tmp in the same
+// folder, is flushed to the disk, renamed over PATH, and the folder is
+// flushed too.
 class StateFile {
 public:
     // A state file is a few hundred bytes; anything near this is not one.
     static constexpr size_t kMaxSize = size_t{4} << 20;
-    // Another holder is waited for this long: long enough for a queue of
-    // short runs of the tools, short enough to tell a user why nothing happens.
+    // Another holder is waited for this long unless the caller says
+    // otherwise: long enough for a queue of short runs of the tools.
     static constexpr std::chrono::milliseconds kLockWait{10000};
+    // Told once when the lock is found held and is waited for:
+    // "waiting for PATH, held by process N".
+    using Waiting = std::function<void(const std::string& notice)>;
 
     // Takes the lock, waiting up to lockWait for another holder. Refused,
     // with a message naming the file: a folder that cannot be written, a path
     // that is not a regular file, a lock still held at the end of the wait.
     static std::unique_ptr<StateFile> Open(const std::string& path, std::string* error,
-                                           std::chrono::milliseconds lockWait = kLockWait);
+                                           std::chrono::milliseconds lockWait = kLockWait,
+                                           const Waiting& waiting = {});
     ~StateFile();
     StateFile(const StateFile&) = delete;
     StateFile& operator=(const StateFile&) = delete;
@@ -54,6 +61,16 @@ private:
     static Handle OpenLock(const std::string& path, std::string* error);
     static Attempt TryLock(Handle lock, std::string* error);
     static void CloseLock(Handle lock);
+    // The lock file's text: the holder's process id and a line break, which
+    // it writes once it has the lock and takes away before it lets it go.
+    // A failure only costs a message its id: it is let be.
+    static unsigned long ProcessId();
+    static void WriteLockText(Handle lock, const std::string& text);
+    static std::string ReadLockText(Handle lock);
+    // The process id the holder wrote; 0 when none is there (yet).
+    static unsigned long Holder(Handle lock);
+    // "process N", or "another process" when N is not known.
+    static std::string HolderName(Handle lock);
     bool ReadWhole(std::string* text, std::string* error) const;
     bool Replace(const std::string& text, std::string* error) const;
 

@@ -72,6 +72,20 @@ void StateFile::CloseLock(Handle lock) {
     if (lock >= 0) ::close(static_cast<int>(lock));  // and with it the lock
 }
 
+unsigned long StateFile::ProcessId() { return static_cast<unsigned long>(::getpid()); }
+
+void StateFile::WriteLockText(Handle lock, const std::string& text) {
+    const int fd = static_cast<int>(lock);
+    if (fd < 0 || ::ftruncate(fd, 0) != 0 || text.empty()) return;
+    [[maybe_unused]] const ssize_t ignored = ::pwrite(fd, text.data(), text.size(), 0);
+}
+
+std::string StateFile::ReadLockText(Handle lock) {
+    char text[24];
+    const ssize_t n = ::pread(static_cast<int>(lock), text, sizeof text, 0);
+    return n > 0 ? std::string(text, static_cast<size_t>(n)) : std::string();
+}
+
 bool StateFile::ReadWhole(std::string* text, std::string* error) const {
     // Not blocking, so that something put at the path meanwhile cannot hang the read.
     const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);

@@ -47,8 +47,20 @@ StateFile::Handle StateFile::OpenLock(const std::string& path, std::string* erro
     return reinterpret_cast<intptr_t>(lock);
 }
 
-StateFile::Attempt StateFile::TryLock(Handle lock, std::string* error) {
+namespace {
+
+// The byte locked: far past the holder's id at the start of the file, which
+// a lock on it would keep the others from reading.
+OVERLAPPED LockedByte() {
     OVERLAPPED at{};
+    at.OffsetHigh = 1;
+    return at;
+}
+
+}  // namespace
+
+StateFile::Attempt StateFile::TryLock(Handle lock, std::string* error) {
+    OVERLAPPED at = LockedByte();
     if (LockFileEx(AsHandle(lock), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
         return Attempt::kTaken;
     }
@@ -60,6 +72,25 @@ StateFile::Attempt StateFile::TryLock(Handle lock, std::string* error) {
 
 void StateFile::CloseLock(Handle lock) {
     if (lock != -1) CloseHandle(AsHandle(lock));  // and with it the lock
+}
+
+unsigned long StateFile::ProcessId() { return GetCurrentProcessId(); }
+
+void StateFile::WriteLockText(Handle lock, const std::string& text) {
+    if (lock == -1) return;
+    OVERLAPPED at{};
+    DWORD written = 0;
+    if (!text.empty() && !WriteFile(AsHandle(lock), text.data(), static_cast<DWORD>(text.size()), &written, &at)) return;
+    SetFilePointer(AsHandle(lock), static_cast<LONG>(written), nullptr, FILE_BEGIN);
+    SetEndOfFile(AsHandle(lock));
+}
+
+std::string StateFile::ReadLockText(Handle lock) {
+    char text[24];
+    OVERLAPPED at{};
+    DWORD n = 0;
+    if (!ReadFile(AsHandle(lock), text, sizeof text, &n, &at)) return {};
+    return std::string(text, n);
 }
 
 bool StateFile::ReadWhole(std::string* text, std::string* error) const {

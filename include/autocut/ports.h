@@ -30,6 +30,7 @@
 #ifndef AUTOCUT_PORTS_H
 #define AUTOCUT_PORTS_H
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,13 @@ struct PortOptions {
     // A reply ending in NUL is complete once the line is quiet this long: a NUL
     // may also be a key code inside a reply, and the rest then follows at once.
     int gapMs = 2;
+    // How long a printer that another process holds is waited for when the
+    // port is made: a virtual printer whose state file another run has locked.
+    int lockWaitMs = 10000;
+    // Told once, when such a wait begins, what it waits for: "waiting for
+    // printer.json, held by process 4242". Empty: the wait is silent. It is
+    // called on the thread that opens the port.
+    std::function<void(const std::string& notice)> onWait;
 };
 
 // A port a host owns and destroys. The virtual destructor comes after the

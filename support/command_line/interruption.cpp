@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console_text.h"
+
 #ifdef _WIN32
 #include <io.h>
 #define write _write
@@ -43,6 +45,9 @@ void Interruption::OnSignal() {
     if (g_signals.fetch_add(1) > 0) {
         if (g_notices.again == nullptr) return;
         Say(g_notices.again, g_againLength);
+        // Nothing on POSIX, where this runs in a signal handler; the Windows
+        // handler runs on a thread of its own.
+        ConsoleText::Restore();
         std::_Exit(g_notices.againExitCode);
     }
     g_stop.store(true);

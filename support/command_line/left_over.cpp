@@ -51,10 +51,12 @@ void RequireNothingLeft(const CLI::App& app) {
     if (!names.empty() && given == nullptr) {
         throw UsageError{"unknown subcommand " + Quoted(word) + DidYouMean(word, names), ""};
     }
-    if (std::find(names.begin(), names.end(), word) != names.end()) {
+    // "show help" asks for show's help, not for a second subcommand.
+    if (word != "help" && std::find(names.begin(), names.end(), word) != names.end()) {
         throw UsageError{Quoted(word) + " after " + Quoted(where) + ": one subcommand at a time", ""};
     }
-    throw UsageError{(where.empty() ? "" : where + ": ") + "unexpected argument " + Quoted(word), where};
+    const std::string hint = word == "help" ? "; did you mean '--help'?" : "";
+    throw UsageError{(where.empty() ? "" : where + ": ") + "unexpected argument " + Quoted(word) + hint, where};
 }
 
 }  // namespace autocut::command_line

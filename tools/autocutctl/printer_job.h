@@ -22,14 +22,14 @@ public:
     // Wraps the port once it is made (the trace does); empty: the port as it is.
     using PortWrapper = std::function<std::unique_ptr<ports::HostPort>(std::unique_ptr<ports::HostPort>)>;
 
-    PrinterJob(const AutocutLibrary& library, std::string address, int timeoutMs, PortWrapper wrap = {});
+    PrinterJob(const AutocutLibrary& library, std::string address, ports::PortOptions options, PortWrapper wrap = {});
     // `stop` is looked at between two writes of a plan, never during one.
     PrinterReport Run(const Subcommand& subcommand, const Progress& progress, const std::atomic<bool>& stop) const;
 
 private:
     const AutocutLibrary& library_;
     std::string address_;
-    int timeoutMs_;
+    ports::PortOptions options_;
     PortWrapper wrap_;
 };
 
