@@ -15,7 +15,7 @@ namespace autocut::command_line {
 // or printer), and wakes whoever waits on the wake descriptor; a second one
 // may end the process at once. SIGPIPE is ignored, so that a closed output
 // is a failed write, which the program can tell, rather than death in the
-// middle of its work.
+// middle of its work (ClosedOutput ends the run once the work is done).
 class Interruption {
 public:
     // What the signals say on standard error, and what a second one does.
