@@ -69,8 +69,8 @@ PortStatus StreamPort::QueryState() {
                 const std::string after = connectsMissed_ == 1
                                               ? std::string("the command after it")
                                               : "each of the " + std::to_string(connectsMissed_) + " commands after it";
-                lastError_ = firstConnectError_ +
-                             (error == firstConnectError_ ? "; the same for " + after : "; and for " + after + ": " + error);
+                lastError_ = firstConnectError_ + (error == firstConnectError_ ? "; the same for " + after
+                                                                               : "; and for " + after + ": " + error);
             }
             unreachable_ = true;
             return PORT_ERR_OPEN;

@@ -14,18 +14,22 @@ namespace {
 // Each fault by name: a flag, or a count with its bounds.
 struct FaultName {
     const char* name;
-    bool* flag;                 // set by the bare name
-    uint32_t* count;            // or set by name=N
+    bool* flag;       // set by the bare name
+    uint32_t* count;  // or set by name=N
     uint32_t min, max;
 };
 
 std::vector<FaultName> Names(SimFaults& f) {
     const uint32_t any = std::numeric_limits<uint32_t>::max();
     return {
-        {"stall", nullptr, &f.stallWrites, 0, any},  {"chunk", nullptr, &f.writeChunk, 1, any},
-        {"read-chunk", nullptr, &f.readChunk, 1, any}, {"junk", nullptr, &f.junkBytes, 0, 4096},
-        {"silent", &f.silent, nullptr, 0, 0},         {"silent-after", nullptr, &f.silentAfter, 1, any},
-        {"no-ack", &f.noAcknowledgement, nullptr, 0, 0}, {"busy", &f.busy, nullptr, 0, 0},
+        {"stall", nullptr, &f.stallWrites, 0, any},
+        {"chunk", nullptr, &f.writeChunk, 1, any},
+        {"read-chunk", nullptr, &f.readChunk, 1, any},
+        {"junk", nullptr, &f.junkBytes, 0, 4096},
+        {"silent", &f.silent, nullptr, 0, 0},
+        {"silent-after", nullptr, &f.silentAfter, 1, any},
+        {"no-ack", &f.noAcknowledgement, nullptr, 0, 0},
+        {"busy", &f.busy, nullptr, 0, 0},
     };
 }
 

@@ -33,8 +33,7 @@ public:
     // with a message naming the file: a folder that cannot be written, a path
     // that is not a regular file, a lock still held at the end of the wait.
     static std::unique_ptr<StateFile> Open(const std::string& path, std::string* error,
-                                           std::chrono::milliseconds lockWait = kLockWait,
-                                           const Waiting& waiting = {});
+                                           std::chrono::milliseconds lockWait = kLockWait, const Waiting& waiting = {});
     ~StateFile();
     StateFile(const StateFile&) = delete;
     StateFile& operator=(const StateFile&) = delete;

@@ -80,7 +80,10 @@ void StateFile::WriteLockText(Handle lock, const std::string& text) {
     if (lock == -1) return;
     OVERLAPPED at{};
     DWORD written = 0;
-    if (!text.empty() && !WriteFile(AsHandle(lock), text.data(), static_cast<DWORD>(text.size()), &written, &at)) return;
+    const bool wrote =
+        text.empty() || WriteFile(AsHandle(lock), text.data(), static_cast<DWORD>(text.size()), &written, &at);
+    if (!wrote) return;
+    // Cut after the text: a shorter id must not keep the end of a longer one.
     SetFilePointer(AsHandle(lock), static_cast<LONG>(written), nullptr, FILE_BEGIN);
     SetEndOfFile(AsHandle(lock));
 }

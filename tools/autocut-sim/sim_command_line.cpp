@@ -101,8 +101,8 @@ SimRequest Take(const TypedOptions& o) {
     request.statePath = o.statePath;
     request.server.verbose = o.verbose;
     double idleSeconds = 0;
-    Require(ParseSeconds(o.idleSeconds, &idleSeconds), "--idle-timeout: " + Quoted(o.idleSeconds) +
-                                                            " is not a number of seconds from 0.001 to 86400");
+    Require(ParseSeconds(o.idleSeconds, &idleSeconds),
+            "--idle-timeout: " + Quoted(o.idleSeconds) + " is not a number of seconds from 0.001 to 86400");
     request.server.idleTimeout = std::chrono::milliseconds(static_cast<long long>(std::ceil(idleSeconds * 1000)));
     if (!o.baud.empty()) {
         Require(ports::ParseNumber(o.baud, LinePacer::kMaxBaud, &request.server.ptyBaud) && request.server.ptyBaud > 0,

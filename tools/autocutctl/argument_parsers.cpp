@@ -121,7 +121,8 @@ bool ParseOnOff(const std::string& what, const std::string& text, int32_t* out, 
 bool ParseDuration(const std::string& what, const std::string& text, uint32_t minMs, uint32_t maxMs, uint32_t* out,
                    std::string* error) {
     std::string why;
-    if (!ports::ParseDuration(text, minMs, maxMs, out, &why)) return Fail(error, what + ": " + Quoted(text) + " " + why);
+    if (!ports::ParseDuration(text, minMs, maxMs, out, &why))
+        return Fail(error, what + ": " + Quoted(text) + " " + why);
     return true;
 }
 
