@@ -8,8 +8,15 @@ if(NOT WIN32)
   return()
 endif()
 
-find_program(AUTOCUT_LLVM_DLLTOOL NAMES llvm-dlltool llvm-dlltool-14 REQUIRED)
-find_program(AUTOCUT_LLVM_NM NAMES llvm-nm llvm-nm-14 REQUIRED)
+# LLVM's tools, since the MinGW toolchain's own dlltool makes an import
+# library that 32-bit hosts' linker refuses (it is not marked safe for SEH).
+find_program(AUTOCUT_LLVM_DLLTOOL NAMES llvm-dlltool llvm-dlltool-14)
+find_program(AUTOCUT_LLVM_NM NAMES llvm-nm llvm-nm-14)
+if(NOT AUTOCUT_LLVM_DLLTOOL OR NOT AUTOCUT_LLVM_NM)
+  message(FATAL_ERROR "autocut.lib, the import library for hosts of the usual Windows toolchain, is made with "
+                      "LLVM's llvm-dlltool and llvm-nm (Debian's llvm package), which were not found "
+                      "(AUTOCUT_LLVM_DLLTOOL, AUTOCUT_LLVM_NM)")
+endif()
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(AUTOCUT_DLLTOOL_MACHINE i386)
 else()

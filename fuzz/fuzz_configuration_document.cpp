@@ -9,8 +9,8 @@
 #include "virtual_printer.h"
 
 using autocut::sim::VirtualPrinter;
-using autocut::tools::Configuration;
-using autocut::tools::ConfigurationDocument;
+using autocut::config::Configuration;
+using autocut::config::ConfigurationDocument;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -24,8 +24,8 @@ bool PortAddress::Parse(const std::string& text, PortAddress* address, std::stri
     std::string rest;
     if (StartsWith(text, "tcp://", &rest)) {
         a.kind = Kind::Tcp;
-        HostAndPort target;
-        if (!HostAndPort::Parse(rest, &target, error)) return false;
+        support::HostAndPort target;
+        if (!support::HostAndPort::Parse(rest, &target, error)) return false;
         if (target.host.empty()) return fail("no host");
         if (target.port == 0) return fail("port 1 to 65535");
         a.host = target.host;

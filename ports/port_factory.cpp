@@ -163,9 +163,10 @@ bool Checked(const std::string& address, SchemeFunctions* scheme, std::string* e
     if (!table.Find(address, scheme)) {
         why = "expected " + table.Forms();
         // A network printer's address as other tools write it, without the scheme.
-        HostAndPort target;
+        support::HostAndPort target;
         std::string ignored;
-        if (HostAndPort::Parse(address, &target, &ignored) && !target.host.empty() && target.port.value_or(0) != 0) {
+        if (support::HostAndPort::Parse(address, &target, &ignored) && !target.host.empty() &&
+            target.port.value_or(0) != 0) {
             why += "; did you mean 'tcp://" + address + "'?";
         }
     } else if (scheme->check(address, &why)) {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "commands/wire_bytes.h"
+
 namespace autocut::ports {
 
 namespace {
@@ -16,7 +18,7 @@ struct Token {
 };
 
 struct Grammar {
-    const char* header;
+    const uint8_t* header;
     uint8_t headerLength;
     bool emptyForm;         // a NUL right after the header is a whole reply (no logo set)
     bool searchOnMismatch;  // the decoder takes this reply anywhere, not at the first header only
@@ -24,31 +26,33 @@ struct Grammar {
 };
 
 constexpr Token kAckBody[] = {{Kind::End}};
-constexpr Token kValueBody[] = {{Kind::Digits}, {Kind::Byte, 0x1F}, {Kind::Digits}, {Kind::End}};
-constexpr Token kTopBody[] = {{Kind::Byte, '2'}, {Kind::Any},    {Kind::Any},
-                              {Kind::Alignment}, {Kind::Digits}, {Kind::End}};
-constexpr Token kBottomBody[] = {{Kind::Byte, '2'}, {Kind::Any}, {Kind::Any}, {Kind::Alignment}, {Kind::End}};
+constexpr Token kValueBody[] = {{Kind::Digits}, {Kind::Byte, wire::kFieldSeparator}, {Kind::Digits}, {Kind::End}};
+constexpr Token kTopBody[] = {
+    {Kind::Byte, wire::kLogoSet}, {Kind::Any}, {Kind::Any}, {Kind::Alignment}, {Kind::Digits}, {Kind::End}};
+constexpr Token kBottomBody[] = {
+    {Kind::Byte, wire::kLogoSet}, {Kind::Any}, {Kind::Any}, {Kind::Alignment}, {Kind::End}};
 constexpr Token kExtendedBody[] = {{Kind::Bit}, {Kind::Bit}, {Kind::Bit}, {Kind::Bit}, {Kind::Bit}, {Kind::End}};
+
+template <size_t N>
+constexpr Grammar Header(const wire::Bytes<N>& header, bool emptyForm, bool searchOnMismatch, const Token* body) {
+    return {header.data(), static_cast<uint8_t>(N), emptyForm, searchOnMismatch, body};
+}
 
 // Indexed by Form. Every header starts with "7" and has no other "7", so a
 // failed partial match restarts at the byte that broke it.
 constexpr Grammar kGrammars[] = {
-    {"", 0, false, false, nullptr},
-    {"7 ", 2, false, true, kAckBody},
-    {"7'", 2, false, false, kValueBody},
-    {"7H20", 4, true, false, kTopBody},
-    {"7H21", 4, true, false, kBottomBody},
-    {"7H222", 5, false, false, kExtendedBody},
+    {nullptr, 0, false, false, nullptr},
+    Header(wire::kAcknowledgementHeader, false, true, kAckBody),
+    Header(wire::kValueHeader, false, false, kValueBody),
+    Header(wire::kTopLogoHeader, true, false, kTopBody),
+    Header(wire::kBottomLogoHeader, true, false, kBottomBody),
+    Header(wire::kExtendedHeader, false, false, kExtendedBody),
 };
 
-// The requests whose replies have a known form.
-constexpr uint8_t kEnterSettingMode[] = {0x1D, 0x28, 0x45, 0x03, 0x00, 0x01, 0x49, 0x4E};
-constexpr uint8_t kAskCustomValue[] = {0x1D, 0x28, 0x45, 0x02, 0x00, 0x06};  // then the setting number
-constexpr uint8_t kAskLogo[] = {0x1C, 0x28, 0x45, 0x03, 0x00, 0x3D, 0x02};   // then the selector
-
+// `command` is `prefix` and then `more` bytes.
 template <size_t N>
-bool Starts(const uint8_t* command, size_t length, const uint8_t (&prefix)[N], size_t total) {
-    return length == total && std::memcmp(command, prefix, N) == 0;
+bool Starts(const uint8_t* command, size_t length, const wire::Bytes<N>& prefix, size_t more = 0) {
+    return length == N + more && std::memcmp(command, prefix.data(), N) == 0;
 }
 
 const Grammar& GrammarOf(Form form) { return kGrammars[static_cast<size_t>(form)]; }
@@ -57,16 +61,11 @@ const Grammar& GrammarOf(Form form) { return kGrammars[static_cast<size_t>(form)
 
 ReplyRecognizer::Form ReplyRecognizer::FormFor(const uint8_t* command, size_t length) {
     if (command == nullptr) return Form::None;
-    if (Starts(command, length, kEnterSettingMode, sizeof kEnterSettingMode)) return Form::Acknowledgement;
-    if (Starts(command, length, kAskCustomValue, sizeof kAskCustomValue + 1)) return Form::CustomValue;
-    if (Starts(command, length, kAskLogo, sizeof kAskLogo + 1)) {
-        switch (command[sizeof kAskLogo]) {
-            case '0': return Form::TopLogo;
-            case '1': return Form::BottomLogo;
-            case '2': return Form::Extended;
-            default: break;
-        }
-    }
+    if (Starts(command, length, wire::kEnterSettingMode)) return Form::Acknowledgement;
+    if (Starts(command, length, wire::kAskValuePrefix, 1)) return Form::CustomValue;  // then the setting's number
+    if (Starts(command, length, wire::kAskTopLogo)) return Form::TopLogo;
+    if (Starts(command, length, wire::kAskBottomLogo)) return Form::BottomLogo;
+    if (Starts(command, length, wire::kAskExtended)) return Form::Extended;
     return Form::None;
 }
 
@@ -95,7 +94,7 @@ void ReplyRecognizer::Step(uint8_t byte) {
 
 void ReplyRecognizer::MatchHeader(uint8_t byte) {
     const Grammar& g = GrammarOf(form_);
-    if (byte == static_cast<uint8_t>(g.header[matched_])) {
+    if (byte == g.header[matched_]) {
         if (++matched_ == g.headerLength) {
             state_ = State::Inside;
             token_ = 0;
@@ -103,12 +102,12 @@ void ReplyRecognizer::MatchHeader(uint8_t byte) {
         }
         return;
     }
-    matched_ = byte == static_cast<uint8_t>(g.header[0]) ? 1 : 0;
+    matched_ = byte == g.header[0] ? 1 : 0;
 }
 
 void ReplyRecognizer::MatchBody(uint8_t byte) {
     const Grammar& g = GrammarOf(form_);
-    if (token_ == 0 && g.emptyForm && byte == 0x00) {
+    if (token_ == 0 && g.emptyForm && byte == wire::kReplyEnd) {
         state_ = State::Complete;
         return;
     }
@@ -131,7 +130,7 @@ void ReplyRecognizer::MatchBody(uint8_t byte) {
         case Kind::Alignment: fits = byte >= '0' && byte <= '2'; break;
         case Kind::Bit: fits = byte == '0' || byte == '1'; break;
         case Kind::End:
-            if (byte == 0x00) {
+            if (byte == wire::kReplyEnd) {
                 state_ = State::Complete;
                 return;
             }

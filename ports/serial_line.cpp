@@ -43,20 +43,24 @@ bool SerialLine::Parse(const std::string& options, SerialLine* line, std::string
         seen += key + "&";
         uint32_t number = 0;
         if (key == "baud") {
-            if (!ParseNumber(value, 4000000, &number) || !SerialPort::SupportedBaud(number)) {
+            if (!support::ParseNumber(value, 4000000, &number) || !SerialPort::SupportedBaud(number)) {
                 return fail("unsupported baud rate " + value +
                             " (1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200 or 230400)");
             }
             parsed.baud = number;
         } else if (key == "bits") {
-            if (!ParseNumber(value, 8, &number) || number < 5) return fail("bits must be 5, 6, 7 or 8, not " + value);
+            if (!support::ParseNumber(value, 8, &number) || number < 5) {
+                return fail("bits must be 5, 6, 7 or 8, not " + value);
+            }
             parsed.dataBits = number;
         } else if (key == "parity") {
             const int index = IndexOf(value, kParityNames);
             if (index < 0) return fail("parity must be none, even or odd, not " + value);
             parsed.parity = static_cast<Parity>(index);
         } else if (key == "stop") {
-            if (!ParseNumber(value, 2, &number) || number < 1) return fail("stop must be 1 or 2, not " + value);
+            if (!support::ParseNumber(value, 2, &number) || number < 1) {
+                return fail("stop must be 1 or 2, not " + value);
+            }
             parsed.stopBits = number;
         } else if (key == "flow") {
             const int index = IndexOf(value, kFlowNames);

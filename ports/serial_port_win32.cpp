@@ -33,14 +33,14 @@ bool SerialPort::Connect(int, std::string* error) {
     HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD cause = GetLastError();
-        *error = "cannot open " + device_ + ": " + tools::SystemMessage(cause);
+        *error = "cannot open " + device_ + ": " + support::SystemMessage(cause);
         if (cause == ERROR_ACCESS_DENIED) *error += PermissionHint(device_);
         return false;
     }
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
     if (!GetCommState(h, &dcb)) {
-        *error = device_ + " is not a serial line: " + tools::SystemMessage(GetLastError());
+        *error = device_ + " is not a serial line: " + support::SystemMessage(GetLastError());
         CloseHandle(h);
         return false;
     }
@@ -60,7 +60,7 @@ bool SerialPort::Connect(int, std::string* error) {
     dcb.fOutX = xonXoff;
     dcb.fInX = xonXoff;
     if (!SetCommState(h, &dcb)) {
-        *error = "cannot set up " + device_ + " as " + line_.ToString() + ": " + tools::SystemMessage(GetLastError());
+        *error = "cannot set up " + device_ + " as " + line_.ToString() + ": " + support::SystemMessage(GetLastError());
         CloseHandle(h);
         return false;
     }
@@ -69,7 +69,9 @@ bool SerialPort::Connect(int, std::string* error) {
     return true;
 }
 
-std::string SerialPort::ErrorText(int error) const { return "error " + std::to_string(error) + " on " + device_; }
+std::string SerialPort::ErrorText(int error) const {
+    return support::SystemMessage(static_cast<unsigned long>(error)) + " on " + device_;
+}
 
 void SerialPort::Disconnect() {
     if (handle_ != nullptr) CloseHandle(static_cast<HANDLE>(handle_));

@@ -73,7 +73,7 @@ inline std::string Describe(int error) {
         case WSAETIMEDOUT: return "connection timed out";
         case WSAEHOSTUNREACH: return "no route to the host";
         case WSAENETUNREACH: return "network unreachable";
-        default: return tools::SystemMessage(static_cast<unsigned long>(error));
+        default: return support::SystemMessage(static_cast<unsigned long>(error));
     }
 }
 #else

@@ -5,6 +5,12 @@
 
 namespace autocut::ports {
 
+namespace {
+
+constexpr char kLateNote[] = "; a late reply came afterwards and was dropped";
+
+}  // namespace
+
 std::string StreamPort::ErrorText(int error) const { return std::strerror(error); }
 
 int StreamPort::RemainingMs() const {
@@ -34,6 +40,13 @@ PortStatus StreamPort::NoAnswer() {
     // Only a request's own deadline, passed without a byte, is silence.
     if (answered_ || RemainingMs() > 0) return PORT_NO_DATA;
     answered_ = true;
+    waitOver_ = true;
+    if (lateCame_) {
+        // The printer is slow, not silent: the next requests get the whole timeout.
+        lastError_ = "the printer did not answer within " + std::to_string(options_.timeoutMs) +
+                     " ms: only a late reply to an earlier request came, and was dropped";
+        return PORT_NO_DATA;
+    }
     if (!silent_) {
         silent_ = true;
         silentWaitMs_ = options_.timeoutMs;
@@ -50,8 +63,58 @@ PortStatus StreamPort::NoAnswer() {
     return PORT_NO_DATA;
 }
 
+void StreamPort::SettleReply() {
+    if (waitOver_) {
+        if (reply_.Status() == ReplyRecognizer::State::Searching) owed_.Owe(replyForm_);
+        if (reply_.Inside()) owed_.OweRest(reply_);
+    }
+    waitOver_ = false;
+    replyForm_ = ReplyRecognizer::Form::None;
+    reply_.Expect(replyForm_);
+}
+
+StreamPort::IoResult StreamPort::ReceiveMore(int timeoutMs) {
+    if (inboxStart_ > 0) {
+        std::memmove(inbox_, inbox_ + inboxStart_, inboxEnd_ - inboxStart_);
+        inboxEnd_ -= inboxStart_;
+        inboxStart_ = 0;
+    }
+    const IoResult r = ReadSome(inbox_ + inboxEnd_, sizeof inbox_ - inboxEnd_, timeoutMs);
+    if (r.status == Io::Done) inboxEnd_ += r.count;
+    if (r.status == Io::Done && r.count > 0) Heard();
+    return r;
+}
+
+bool StreamPort::DropLate() {
+    if (!owed_.Owing() || inboxStart_ == inboxEnd_) return false;
+    const OwedReplies::Sorted sorted = owed_.Sort(inbox_ + inboxStart_, inboxEnd_ - inboxStart_);
+    inboxStart_ += sorted.stale;
+    if (sorted.late > 0) {
+        lateCame_ = true;
+        if (!lastError_.empty() && lastError_.find(kLateNote) == std::string::npos) lastError_ += kLateNote;
+    }
+    if (sorted.held == sizeof inbox_) {
+        // A whole inbox without a header is no reply the printer owes.
+        owed_.GiveUp();
+        return false;
+    }
+    return sorted.held > 0;
+}
+
+PortStatus StreamPort::DropLateOnTheLine() {
+    for (int i = 0; i < 64 && owed_.Owing(); ++i) {
+        DropLate();
+        const IoResult r = ReceiveMore(0);
+        if (r.status == Io::Closed || r.status == Io::Failed) return Broken(r, "found before sending a command", false);
+        if (r.status != Io::Done || r.count == 0) break;
+    }
+    DropLate();
+    return PORT_OK;
+}
+
 PortStatus StreamPort::QueryState() {
     if (pending_ != PORT_OK) return TakePending();
+    SettleReply();
     if (!Connected()) {
         // An address that could not be reached costs one timeout in a run,
         // then short retries until a connection is made.
@@ -76,7 +139,11 @@ PortStatus StreamPort::QueryState() {
             return PORT_ERR_OPEN;
         }
         unreachable_ = false;
-        inboxStart_ = inboxEnd_ = 0;  // nothing of an earlier connection answers a new request
+        // Nothing of an earlier connection answers a new request.
+        inboxStart_ = inboxEnd_ = 0;
+        owed_.GiveUp();
+    } else if (const PortStatus dropped = DropLateOnTheLine(); dropped != PORT_OK) {
+        return dropped;
     }
     // The library asks before the first write of every command.
     midCommand_ = false;
@@ -89,9 +156,12 @@ PortStatus StreamPort::Write(const uint8_t* data, uint32_t length, uint32_t* cou
     if (pending_ != PORT_OK) return TakePending();
     if (!Connected()) return PORT_ERR_NOT_OPEN;
     if (!midCommand_) {
-        reply_.Expect(ReplyRecognizer::FormFor(data, length));
+        SettleReply();
+        replyForm_ = ReplyRecognizer::FormFor(data, length);
+        reply_.Expect(replyForm_);
         commandTaken_ = 0;
         answered_ = false;
+        lateCame_ = false;
     }
     const IoResult r = WriteSome(data, length, options_.timeoutMs);
     // The reply to this command is due within the timeout from now.
@@ -119,16 +189,21 @@ PortStatus StreamPort::Read(uint8_t* buffer, uint32_t capacity, uint32_t* count,
         if (!Connected()) return PORT_ERR_NOT_OPEN;
     }
     // A read after a complete reply, with no request between: nothing is expected.
-    if (reply_.Complete()) reply_.Expect(ReplyRecognizer::Form::None);
+    if (reply_.Complete()) {
+        replyForm_ = ReplyRecognizer::Form::None;
+        reply_.Expect(replyForm_);
+    }
 
     size_t got = 0;
     for (;;) {
-        if (inboxStart_ < inboxEnd_) {
+        const bool held = DropLate();
+        if (!held && inboxStart_ < inboxEnd_) {
             const size_t offered = std::min(inboxEnd_ - inboxStart_, static_cast<size_t>(capacity) - got);
             const size_t used = reply_.Feed(inbox_ + inboxStart_, offered);
             std::memcpy(buffer + got, inbox_ + inboxStart_, used);
             got += used;
             inboxStart_ += used;
+            answered_ = answered_ || used > 0;
             *count = static_cast<uint32_t>(got);
             if (reply_.Complete()) return PORT_OK;
             if (got == capacity) return PORT_MORE_DATA;
@@ -137,17 +212,24 @@ PortStatus StreamPort::Read(uint8_t* buffer, uint32_t capacity, uint32_t* count,
         // Inside a reply of known form a NUL may be a key code: only its own
         // end, or the deadline, ends it.
         const bool quietEnds = got > 0 && !reply_.Inside() && buffer[got - 1] == kReplyEnd;
-        const IoResult r = ReadSome(inbox_, sizeof inbox_, quietEnds ? options_.gapMs : RemainingMs());
-        if (r.status == Io::Done && r.count > 0) {
-            Heard();
-            answered_ = true;
-            inboxStart_ = 0;
-            inboxEnd_ = r.count;
-            continue;
-        }
+        const IoResult r = ReceiveMore(quietEnds ? options_.gapMs : RemainingMs());
+        if (r.status == Io::Done && r.count > 0) continue;
         if (r.status == Io::Done || r.status == Io::Timeout) {
+            if (held && RemainingMs() == 0) {
+                // What came without a late reply's header is this request's.
+                owed_.GiveUp();
+                continue;
+            }
             if (got == 0) return NoAnswer();
-            return quietEnds ? PORT_OK : PORT_MORE_DATA;
+            if (quietEnds) return PORT_OK;
+            if (RemainingMs() == 0) {
+                waitOver_ = true;
+                if (reply_.Inside()) {
+                    lastError_ = "the printer's reply stopped part way: the rest did not come within " +
+                                 std::to_string(options_.timeoutMs) + " ms";
+                }
+            }
+            return PORT_MORE_DATA;
         }
         if (got == 0) return Broken(r, "waiting for the reply", false);
         // The bytes so far go to the library now, the failure with the next call.
@@ -157,19 +239,26 @@ PortStatus StreamPort::Read(uint8_t* buffer, uint32_t capacity, uint32_t* count,
 }
 
 PortStatus StreamPort::ClearInput() {
-    inboxStart_ = inboxEnd_ = 0;
-    if (!Connected()) return PORT_OK;
-    uint8_t discard[256];
+    SettleReply();
+    // Late replies among what is dropped are accounted for, so that none is
+    // awaited once it has come.
+    if (!DropLate()) inboxStart_ = inboxEnd_ = 0;
+    if (!Connected()) {
+        inboxStart_ = inboxEnd_ = 0;
+        return PORT_OK;
+    }
     for (int i = 0; i < 64; ++i) {
-        const IoResult r = ReadSome(discard, sizeof discard, 0);
+        const IoResult r = ReceiveMore(0);
         if (r.status == Io::Closed || r.status == Io::Failed) {
+            inboxStart_ = inboxEnd_ = 0;
             // The library ignores this status: the next call reports it.
             pending_ = Broken(r, "found while clearing input", false);
             return pending_;
         }
         if (r.status != Io::Done || r.count == 0) break;
-        Heard();
+        if (!DropLate()) inboxStart_ = inboxEnd_ = 0;
     }
+    inboxStart_ = inboxEnd_ = 0;
     return PORT_OK;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "autocut/ports.h"
+#include "owed_replies.h"
 #include "reply_recognizer.h"
 
 namespace autocut::ports {
@@ -21,9 +22,17 @@ namespace autocut::ports {
 // one that does not end so is awaited until the deadline. Bytes past a
 // complete reply wait for the next read, so two replies are never merged.
 //
+// A late reply: a request whose wait ends before its reply has come is
+// owed that reply (OwedReplies), and the replies that arrive later are
+// matched to the owed requests by their headers and dropped, whether they
+// come before the next request goes out (QueryState and ClearInput drop
+// them) or while it waits; they are never handed over as a later request's
+// reply. A failure then says that a late reply came.
+//
 // A silent printer: once a request has drawn no byte within the timeout (or
 // a connection could not be made within it), later requests wait only
-// ProbeMs, until a byte arrives (or a connection is made) again.
+// ProbeMs, until a byte arrives (or a connection is made) again. Any byte
+// counts, a late reply's too: a printer that answers late is not silent.
 //
 // A failure that no status could carry when it was seen (a connection
 // closed under ClearInput, whose result the library ignores, or a read that
@@ -87,11 +96,23 @@ private:
     PortStatus NoAnswer();
     PortStatus Broken(const IoResult& io, const char* during, bool mayApply);
     PortStatus TakePending();
+    // The request before is over: owes its reply if its wait ended first.
+    void SettleReply();
+    // Reads what the line has after the bytes kept, waiting at most timeoutMs.
+    IoResult ReceiveMore(int timeoutMs);
+    // Drops late replies at the head of the inbox; true when the bytes left
+    // must wait for more before it is known whose they are.
+    bool DropLate();
+    // Before a request: drops the late replies that have come.
+    PortStatus DropLateOnTheLine();
 
     PortOptions options_;
     ReplyRecognizer reply_;
+    ReplyRecognizer::Form replyForm_ = ReplyRecognizer::Form::None;  // what the current request's reply is
+    OwedReplies owed_;
     Clock::time_point requestStart_{};
-    // Bytes read from the line and not handed over yet (those after a reply).
+    // Bytes read from the line and not handed over yet: those after a reply,
+    // or those held until it is known whether they are a late reply.
     uint8_t inbox_[256];
     size_t inboxStart_ = 0;
     size_t inboxEnd_ = 0;
@@ -100,6 +121,8 @@ private:
     bool silent_ = false;       // a request drew no byte within the timeout
     bool unreachable_ = false;  // a connection could not be made
     bool answered_ = false;     // the current request has been accounted for (a byte, or its silence)
+    bool waitOver_ = false;     // the current request's wait ran out before its reply was complete
+    bool lateCame_ = false;     // a late reply to an earlier request came during the current one's wait
     int silentWaitMs_ = 0;      // how long the request that found the printer silent waited
     int probesMissed_ = 0;      // later requests that went unanswered within the probe
     std::string firstConnectError_;  // why the first of a run of failed connections failed

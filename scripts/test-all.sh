@@ -7,13 +7,14 @@
 #   coverage       the coverage preset and its report of src/
 #   valgrind       memcheck over the native suites
 #   fuzz           every libFuzzer target for FUZZ_SECONDS (60 by default)
+#   library        the library-only presets (lib, lib-win32), built and installed as a package would
 # scripts/test-all.sh LEG... runs only those legs. Each leg writes build/ci/LEG.log;
 # the run prints each leg's time, shows the log of every leg that failed, and
 # fails if any did.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-all_legs=(native win32 win64 asan tsan unsigned-char coverage valgrind fuzz)
+all_legs=(native win32 win64 asan tsan unsigned-char coverage valgrind fuzz library)
 legs=("$@")
 [ ${#legs[@]} -gt 0 ] || legs=("${all_legs[@]}")
 for leg in "${legs[@]}"; do
@@ -23,7 +24,7 @@ wants() { [[ " ${legs[*]} " == *" $1 "* ]]; }
 
 deps=native
 for leg in "${legs[@]}"; do
-  case "$leg" in win32|win64|valgrind|coverage) deps=all ;; esac
+  case "$leg" in win32|win64|valgrind|coverage|library) deps=all ;; esac
 done
 scripts/install-deps.sh "$deps" || exit 1
 
@@ -55,8 +56,17 @@ build_native() {
 }
 need_native_build() { wants native || wants win32 || wants win64 || wants valgrind; }
 
+# The other legs' builds yield to the native build, which the Windows and
+# valgrind legs wait for, and to every leg's tests, whose waits are real time.
+# The sanitized build with ASan and UBSan compiles about twice as long as the
+# others: it gets twice their share, so that it does not finish last alone.
+build_behind() {
+  local jobs=$CMAKE_BUILD_PARALLEL_LEVEL
+  [ "$1" = asan ] && jobs=$(( 2 * jobs ))
+  CMAKE_BUILD_PARALLEL_LEVEL=$jobs nice -n 10 cmake --build --preset "$1"
+}
 preset_leg() {
-  cmake --preset "$1" && cmake --build --preset "$1" && ctest --preset "$1" -j "$test_jobs"
+  cmake --preset "$1" && build_behind "$1" && ctest --preset "$1" -j "$test_jobs"
 }
 
 leg_native() {
@@ -64,7 +74,7 @@ leg_native() {
   ctest --preset native -j "$test_jobs"
 }
 leg_windows() {
-  cmake --preset "$1" && cmake --build --preset "$1" && native_built && ctest --preset "$1" -j "$test_jobs"
+  cmake --preset "$1" && build_behind "$1" && native_built && ctest --preset "$1" -j "$test_jobs"
 }
 leg_coverage() {
   preset_leg coverage || return 1
@@ -84,7 +94,9 @@ leg_valgrind() {
       "build/native/bin/$suite" --gtest_brief=1 || return 1
   done
 }
-leg_fuzz() { scripts/fuzz.sh "${FUZZ_SECONDS:-60}"; }
+# Fuzzing runs for a set time whatever it gets: it yields too.
+leg_fuzz() { nice -n 10 scripts/fuzz.sh "${FUZZ_SECONDS:-60}"; }
+leg_library() { nice -n 10 scripts/library-only.sh; }
 
 run_leg() {
   case "$1" in
@@ -94,6 +106,7 @@ run_leg() {
     coverage) leg_coverage ;;
     valgrind) leg_valgrind ;;
     fuzz) leg_fuzz ;;
+    library) leg_library ;;
   esac
 }
 

@@ -4,6 +4,7 @@ namespace autocut::sim {
 
 namespace {
 
+// The printer's own copy of the bytes, apart from src/commands/wire_bytes.h on purpose: it checks the library's.
 constexpr uint8_t ESC = 0x1B;
 constexpr uint8_t GS = 0x1D;
 constexpr uint8_t FS = 0x1C;

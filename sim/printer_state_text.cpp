@@ -8,10 +8,10 @@ namespace autocut::sim {
 
 namespace {
 
+using config::Configuration;
+using config::ConfigurationDocument;
+using config::JsonFieldReader;
 using nlohmann::json;
-using tools::Configuration;
-using tools::ConfigurationDocument;
-using tools::JsonFieldReader;
 
 constexpr size_t kCutSetting = 100;
 const char* const kItemKeys[5] = {"30", "40", "41", "42", "43"};  // the earlier form's names
@@ -19,7 +19,7 @@ const char* const kItemKeys[5] = {"30", "40", "41", "42", "43"};  // the earlier
 Configuration ConfigurationOf(const PrinterState& state) {
     Configuration c;
     c.cutSetting = state.customized[kCutSetting];
-    for (const tools::LogoField& field : tools::kLogoFields) {
+    for (const config::LogoField& field : config::kLogoFields) {
         const LogoState& logo = field.selectBit == SELECT_TOP ? state.top : state.bottom;
         if (!logo.set) continue;
         LogoSettingValue& to = c.logos.*field.member;
@@ -28,13 +28,13 @@ Configuration ConfigurationOf(const PrinterState& state) {
         to.alignment = logo.alignment;
         to.lineCount = logo.lineCount;
     }
-    for (size_t k = 0; k < tools::kExtendedCount; ++k) c.logos.*tools::kExtendedFields[k].member = state.extended[k];
+    for (size_t k = 0; k < config::kExtendedCount; ++k) c.logos.*config::kExtendedFields[k].member = state.extended[k];
     return c.Normalised();
 }
 
 LogoState LogoOf(const LogoSettingValue& value) {
     LogoState logo;
-    logo.set = tools::HasLogo(value);
+    logo.set = config::HasLogo(value);
     if (!logo.set) return logo;
     logo.keyCode1 = value.keyCode1;
     logo.keyCode2 = value.keyCode2;
@@ -47,8 +47,8 @@ void Store(const Configuration& c, PrinterState* state) {
     state->customized[kCutSetting] = c.cutSetting;
     state->top = LogoOf(c.logos.top);
     state->bottom = LogoOf(c.logos.bottom);
-    for (size_t k = 0; k < tools::kExtendedCount; ++k) {
-        state->extended[k] = c.logos.*tools::kExtendedFields[k].member != 0 ? 1 : 0;
+    for (size_t k = 0; k < config::kExtendedCount; ++k) {
+        state->extended[k] = c.logos.*config::kExtendedFields[k].member != 0 ? 1 : 0;
     }
 }
 
@@ -93,7 +93,7 @@ bool ReadCurrentForm(const json& file, JsonFieldReader& reader, PrinterState* st
     return true;
 }
 
-bool ReadEarlierLogo(const json& value, const tools::LogoField& field, JsonFieldReader& reader, LogoState* out) {
+bool ReadEarlierLogo(const json& value, const config::LogoField& field, JsonFieldReader& reader, LogoState* out) {
     const std::string path = field.name;
     if (value.is_null()) {
         *out = LogoState{};
@@ -127,7 +127,7 @@ bool ReadEarlierLogo(const json& value, const tools::LogoField& field, JsonField
 bool ReadEarlierForm(const json& file, JsonFieldReader& reader, PrinterState* state) {
     if (!reader.KnownKeys(file, "", {"customized", "top", "bottom", "extended"})) return false;
     if (file.contains("customized") && !ReadCustomized(file.at("customized"), true, reader, state)) return false;
-    for (const tools::LogoField& field : tools::kLogoFields) {
+    for (const config::LogoField& field : config::kLogoFields) {
         LogoState& logo = field.selectBit == SELECT_TOP ? state->top : state->bottom;
         if (file.contains(field.name) && !ReadEarlierLogo(file.at(field.name), field, reader, &logo)) return false;
     }

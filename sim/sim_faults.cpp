@@ -42,7 +42,7 @@ std::string Take(const std::string& item, std::vector<FaultName>& names) {
     if (known == names.end()) {
         std::vector<std::string> all;
         for (const FaultName& n : names) all.emplace_back(n.name);
-        return quoted + command_line::DidYouMean(name, all);
+        return quoted + support::DidYouMean(name, all);
     }
     if (known->flag != nullptr) {
         if (equals != std::string::npos) return quoted + ": " + name + " takes no value";
@@ -53,7 +53,7 @@ std::string Take(const std::string& item, std::vector<FaultName>& names) {
                                   ? "of " + std::to_string(known->min) + " or more"
                                   : "from " + std::to_string(known->min) + " to " + std::to_string(known->max);
     uint32_t value = 0;
-    if (equals == std::string::npos || !ports::ParseNumber(item.substr(equals + 1), known->max, &value) ||
+    if (equals == std::string::npos || !support::ParseNumber(item.substr(equals + 1), known->max, &value) ||
         value < known->min) {
         return quoted + ": give " + name + "=N, N a number " + range;
     }

@@ -9,10 +9,12 @@ bool SimHostPort::Load(std::string* error, std::chrono::milliseconds lockWait, c
     if (statePath_.empty()) return true;
     file_ = StateFile::Open(statePath_, error, lockWait, waiting);
     if (!file_) return false;
-    return file_->Missing() || printer_.Load(*file_, error);  // missing: a new printer
+    if (!file_->Missing() && !printer_.Load(*file_, error)) return false;  // missing: a new printer
+    keeper_.emplace(printer_, file_.get());
+    return true;
 }
 
-bool SimHostPort::Save(std::string* error) { return !file_ || printer_.Save(*file_, error); }
+bool SimHostPort::Save(std::string* error) { return !keeper_ || keeper_->SaveIfChanged(error); }
 
 std::string SimHostPort::Describe() const {
     std::string text = "sim";
@@ -26,7 +28,10 @@ PortStatus SimHostPort::Read(uint8_t* buffer, uint32_t capacity, uint32_t* count
     return port_.Read(buffer, capacity, count, arg);
 }
 PortStatus SimHostPort::Write(const uint8_t* data, uint32_t length, uint32_t* count, int32_t arg) {
-    return port_.Write(data, length, count, arg);
+    const PortStatus status = port_.Write(data, length, count, arg);
+    std::string unsaved;  // Save tries again and tells the host
+    if (keeper_) keeper_->SaveIfChanged(&unsaved);
+    return status;
 }
 PortStatus SimHostPort::QueryState() { return port_.QueryState(); }
 PortStatus SimHostPort::ClearInput() { return port_.ClearInput(); }

@@ -2,18 +2,23 @@
 #define AUTOCUT_SIM_SIM_HOST_PORT_H
 
 #include <memory>
+#include <optional>
 
 #include "autocut/ports.h"
 #include "simulated_port.h"
 #include "state_file.h"
+#include "state_keeper.h"
 #include "virtual_printer.h"
 
 namespace autocut::sim {
 
 // The built-in virtual printer as a host's port; with a state file it keeps
-// its settings from one run to the next. The file is written only by Save,
-// which a host calls after a write succeeded: reading never creates or
-// rewrites it. The file stays locked while the port lives, so two hosts on
+// its settings from one run to the next, saved as StateKeeper says: every
+// change the printer takes is on the disk before the Write that brought it
+// returns, and reading never creates or rewrites the file. A change that
+// could not be saved stays in the printer, since the host's operation went
+// through, and Save (which the host calls after a write) tries once more and
+// reports it. The file stays locked while the port lives, so two hosts on
 // one file take turns instead of overwriting each other.
 class SimHostPort : public ports::HostPort {
 public:
@@ -25,7 +30,8 @@ public:
     // written (refused at the start rather than at the first save).
     bool Load(std::string* error, std::chrono::milliseconds lockWait = StateFile::kLockWait,
               const StateFile::Waiting& waiting = {});
-    // Writes the state file, if the port has one; false with a reason when it cannot.
+    // Saves what is not saved yet, if the port has a file; false with a
+    // reason when it cannot.
     bool Save(std::string* error) override;
     std::string Describe() const override;
 
@@ -39,6 +45,7 @@ private:
     std::unique_ptr<StateFile> file_;
     VirtualPrinter printer_;
     SimulatedPort port_;
+    std::optional<StateKeeper> keeper_;  // once loaded
 };
 
 }  // namespace autocut::sim

@@ -1,9 +1,7 @@
 #include "sim_scheme.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "autocut/ports.h"
+#include "file_target.h"
 #include "sim_host_port.h"
 
 namespace autocut::sim {
@@ -23,16 +21,14 @@ std::unique_ptr<ports::HostPort> Open(const std::string& text, const ports::Port
     return port;
 }
 
-// Two addresses with one state file are one printer; without a file, each is
-// a printer of its own.
+// Two addresses with one state file are one printer, however each names it
+// (a hard link, a link to it, one to a file not made yet); without a file,
+// each is a printer of its own.
 std::string Identity(const std::string& text) {
     SimAddress address;
     std::string ignored;
     if (!SimAddress::Parse(text, &address, &ignored) || address.statePath.empty()) return {};
-    std::error_code failed;
-    const std::filesystem::path path =
-        std::filesystem::weakly_canonical(std::filesystem::absolute(address.statePath, failed), failed);
-    return "sim:" + (failed ? address.statePath : path.string());
+    return "sim:" + support::FileTarget::Of(address.statePath).Identity();
 }
 
 }  // namespace

@@ -50,7 +50,16 @@ PortStatus SimulatedPort::Write(const uint8_t* data, uint32_t length, uint32_t* 
     return PORT_OK;
 }
 
-PortStatus SimulatedPort::QueryState() { return faults_.busy ? PORT_STALLED : PORT_OK; }
+PortStatus SimulatedPort::QueryState() {
+    if (faults_.busy) return PORT_STALLED;
+    // The virtual printer answers at once, so what is still unread (the rest
+    // of a reply the library stopped reading) is an earlier request's, never
+    // the reply to the command that follows.
+    CollectReplies();
+    replies_.clear();
+    offset_ = 0;
+    return PORT_OK;
+}
 
 PortStatus SimulatedPort::ClearInput() {
     CollectReplies();

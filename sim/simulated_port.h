@@ -11,8 +11,8 @@ namespace autocut::sim {
 
 // A port over a virtual printer, honouring the port contract: Read delivers
 // one reply in reads of at most the capacity, status 0 with its last bytes,
-// PORT_MORE_DATA before, PORT_NO_DATA when nothing is there; ClearInput drops
-// pending replies. Faults can be injected.
+// PORT_MORE_DATA before, PORT_NO_DATA when nothing is there; ClearInput, and
+// QueryState before each command, drop pending replies. Faults can be injected.
 class SimulatedPort : public PrinterPort {
 public:
     explicit SimulatedPort(VirtualPrinter& printer, SimFaults faults = {});

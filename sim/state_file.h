@@ -3,21 +3,24 @@
 
 #include <chrono>
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
+namespace autocut::support {
+class FileLock;
+}
+
 namespace autocut::sim {
 
 // A file that keeps a printer's settings, held for as long as this object
-// lives. An exclusive advisory lock on PATH.lock (flock, or LockFileEx on
-// Windows), which stays put while the file itself is replaced, keeps other
-// processes from reading or writing it meanwhile; the holder writes its
-// process id into PATH.lock, so that whoever waits can say for whom. A write
-// never leaves a half-written file: the text goes to PATH.tmp in the same
-// folder, is flushed to the disk, renamed over PATH, and the folder is
-// flushed too.
+// lives. An exclusive advisory lock on PATH.lock (support::FileLock), which
+// stays put while the file itself is replaced, keeps other processes from
+// reading or writing it meanwhile; the holder's process id is in PATH.lock,
+// so that whoever waits can say for whom. A write never leaves a
+// half-written file (support::WriteFileAtomically): the text goes to a
+// temporary file in the same folder, is flushed to the disk, renamed over
+// PATH, and the folder is flushed too.
 class StateFile {
 public:
     // A state file is a few hundred bytes; anything near this is not one.
@@ -47,34 +50,13 @@ public:
     bool Write(const std::string& text, std::string* error);
 
 private:
-    using Handle = intptr_t;
-    enum class Kind { kMissing, kRegular, kOther };
-    enum class Attempt { kTaken, kBusy, kFailed };
-
-    StateFile(std::string path, Handle lock, bool missing);
+    StateFile(std::string path, std::unique_ptr<support::FileLock> lock, bool missing);
 
     // Implemented once for each system.
-    // The file a link points to, so that replacing it keeps the link.
-    static std::string Resolve(const std::string& path);
-    static Kind Probe(const std::string& path);
-    static Handle OpenLock(const std::string& path, std::string* error);
-    static Attempt TryLock(Handle lock, std::string* error);
-    static void CloseLock(Handle lock);
-    // The lock file's text: the holder's process id and a line break, which
-    // it writes once it has the lock and takes away before it lets it go.
-    // A failure only costs a message its id: it is let be.
-    static unsigned long ProcessId();
-    static void WriteLockText(Handle lock, const std::string& text);
-    static std::string ReadLockText(Handle lock);
-    // The process id the holder wrote; 0 when none is there (yet).
-    static unsigned long Holder(Handle lock);
-    // "process N", or "another process" when N is not known.
-    static std::string HolderName(Handle lock);
     bool ReadWhole(std::string* text, std::string* error) const;
-    bool Replace(const std::string& text, std::string* error) const;
 
     std::string path_;
-    Handle lock_;
+    std::unique_ptr<support::FileLock> lock_;
     bool missing_;
 };
 

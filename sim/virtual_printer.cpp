@@ -13,8 +13,8 @@ namespace {
 
 constexpr uint8_t GS = 0x1D;
 constexpr uint8_t FS = 0x1C;
-using tools::kExtendedCount;
-using tools::kExtendedFields;
+using config::kExtendedCount;
+using config::kExtendedFields;
 static_assert(kExtendedCount == std::tuple_size<decltype(PrinterState::extended)>::value,
               "the printer keeps every extended item");
 
@@ -185,10 +185,10 @@ void VirtualPrinter::Reply(Bytes reply) {
     replyTo_->push_back(std::move(reply));
 }
 
-void VirtualPrinter::AbandonSettingMode() {
+void VirtualPrinter::AbandonSettingMode(const std::string& why) {
     if (!settingMode_) return;
     settingMode_ = false;
-    Log("setting mode abandoned: its host went away");
+    Log("setting mode abandoned: " + why);
 }
 
 void VirtualPrinter::Log(const std::string& line) const {

@@ -67,8 +67,8 @@ public:
     PrinterState& MutableState() { return state_; }
     bool InSettingMode() const { return settingMode_; }
     // Leaves setting mode without its closing command, as when the host
-    // that entered it went away.
-    void AbandonSettingMode();
+    // that entered it went away (or kept it too long): what it wrote stays.
+    void AbandonSettingMode(const std::string& why = "its host went away");
     // Bytes taken as printable data.
     size_t PrintedBytes() const { return printed_; }
 

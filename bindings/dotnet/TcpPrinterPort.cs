@@ -43,7 +43,8 @@ namespace Autocut
 
         protected override PortStatus QueryState()
         {
-            if (socket != null) return PortStatus.Ok;
+            // Nothing that came before the command answers it: a late reply is dropped.
+            if (socket != null) return ClearInput();
             var s = new Socket(AddressFamily.InterNetwork, SocketType.Stream, ProtocolType.Tcp);
             try
             {

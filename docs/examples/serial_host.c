@@ -88,7 +88,12 @@ static PortStatus AUTOCUT_PORT_CALL port_write(AutocutPort* self, AUTOCUT_PORT_U
 }
 
 static PortStatus AUTOCUT_PORT_CALL port_query_state(AutocutPort* self) {
-    return ((SerialPort*)self)->fd >= 0 ? PORT_OK : PORT_ERR_NOT_OPEN;
+    SerialPort* port = (SerialPort*)self;
+    if (port->fd < 0) return PORT_ERR_NOT_OPEN;
+    /* Nothing that came before the command answers it: a late reply to an
+     * earlier request is dropped here. */
+    tcflush(port->fd, TCIFLUSH);
+    return PORT_OK;
 }
 
 static PortStatus AUTOCUT_PORT_CALL port_clear_input(AutocutPort* self) {

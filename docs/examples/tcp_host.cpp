@@ -23,10 +23,11 @@ public:
     TcpPrinterPort& operator=(const TcpPrinterPort&) = delete;
 
     // The library calls this once per command before writing: connect here,
-    // so a printer that was switched off and on is reached again.
+    // so a printer that was switched off and on is reached again. Nothing
+    // that came before the command answers it: a late reply is dropped.
     PortStatus AUTOCUT_PORT_CALL QueryState() noexcept override {
         if (fd_ < 0 && !Connect()) return PORT_ERR_OPEN;
-        return PORT_OK;
+        return ClearInput();
     }
 
     PortStatus AUTOCUT_PORT_CALL Write(const uint8_t* data, uint32_t length, uint32_t* count,

@@ -25,8 +25,10 @@
 //
 // C++17. Link libautocut-ports: CMake's autocut::ports (shared on Linux,
 // static on Windows) or autocut::ports_static (Linux), pkg-config's
-// autocut-ports. The ports need nothing of libautocut itself; the host links
-// that for Initialize and the operations.
+// autocut-ports. The static library needs libautocut-support after it, which
+// CMake's targets and pkg-config (--static on Linux) add. The ports need
+// nothing of libautocut itself; the host links that for Initialize and the
+// operations.
 #ifndef AUTOCUT_PORTS_H
 #define AUTOCUT_PORTS_H
 
@@ -48,7 +50,9 @@
 namespace autocut::ports {
 
 struct PortOptions {
-    int timeoutMs = 3000;  // how long a request waits for the printer's reply
+    // How long a request waits for the printer's reply. A reply that comes
+    // later is dropped, never taken for a later request's.
+    int timeoutMs = 3000;
     // A reply ending in NUL is complete once the line is quiet this long: a NUL
     // may also be a key code inside a reply, and the rest then follows at once.
     int gapMs = 2;

@@ -2,8 +2,9 @@
 // autocut/ports.h's OpenPort opens sim addresses as autocutctl does, for
 // trying a host without hardware:
 //   sim                     a new printer that lives as long as its port
-//   sim:printer.json        one that keeps its settings in that file, written
-//                           only by the port's Save (after a write succeeded)
+//   sim:printer.json        one that keeps its settings in that file, saved
+//                           after every change it takes (never by reading);
+//                           the port's Save reports a change not kept
 //   sim?stall=3,chunk=4     with faults, with or without a file: stall=N,
 //                           chunk=K, read-chunk=K, junk=N, silent,
 //                           silent-after=N, no-ack, busy
@@ -12,7 +13,8 @@
 //   auto port = autocut::ports::OpenPort("sim?no-ack", {}, &error);
 //
 // C++17. Link libautocut-sim (a static library: CMake's autocut::sim,
-// pkg-config's autocut-sim) together with libautocut-ports, shared or static
+// pkg-config --static's autocut-sim, which bring libautocut-config and
+// libautocut-support after it) together with libautocut-ports, shared or static
 // (autocut::ports or autocut::ports_static); the scheme goes into the table
 // of whichever of the two the program links.
 #ifndef AUTOCUT_SIM_H

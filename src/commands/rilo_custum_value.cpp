@@ -1,82 +1,69 @@
 #include "commands/rilo_custum_value.h"
 
+#include "commands/wire_bytes.h"
+
 namespace autocut {
 
-namespace {
-
-constexpr uint8_t kEnter[] = {0x1D, 0x28, 0x45, 0x03, 0x00, 0x01, 0x49, 0x4E};        // function 01 "IN"
-constexpr uint8_t kExit[] = {0x1D, 0x28, 0x45, 0x04, 0x00, 0x02, 0x4F, 0x55, 0x54};   // function 02 "OUT"
-constexpr uint8_t kSetValuesPrefix[] = {0x1D, 0x28, 0x45, 0x00, 0x00, 0x05};         // pL pH filled in
-constexpr uint8_t kFunction61[] = {0x1D, 0x28, 0x46, 0x02, 0x00, 0x61, 0x02};
-
-// Function 06: transmit customized setting n.
-template <uint8_t n>
-constexpr uint8_t kRequest[] = {0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, n};
-
-constexpr uint8_t kHeader[] = {CVelkCmdBase::kReplyStart, CRiloCustumValue::kReplyType};
-
-}  // namespace
-
 const CommandLengthEntry CRiloCustumValue::kKeyTable[] = {
-    {40, 8, kEnter},
-    {41, 9, kExit},
-    {42, 6, nullptr},  // fixed part only; BuildSetValuesCommand makes it
-    {800, 7, kFunction61},
-    {45, 7, kRequest<0x6F>},
-    {46, 7, kRequest<0x70>},
-    {47, 7, kRequest<0x08>},
-    {48, 7, kRequest<0x09>},
-    {60, 7, kRequest<0x03>},
-    {61, 7, kRequest<0x05>},
-    {62, 7, kRequest<0x06>},
-    {63, 7, kRequest<0x61>},
-    {64, 7, kRequest<0x62>},
-    {65, 7, kRequest<0x75>},
-    {66, 7, kRequest<0x0B>},
-    {67, 7, kRequest<0x0C>},
-    {68, 7, kRequest<0x7F>},
-    {70, 7, kRequest<0x65>},
-    {71, 7, kRequest<0x66>},
-    {72, 7, kRequest<0x67>},
-    {73, 7, kRequest<0x68>},
-    {74, 7, kRequest<0x69>},
-    {80, 7, kRequest<0x64>},
-    {85, 7, kRequest<0x0A>},
-    {190, 7, kRequest<0x77>},
-    {191, 7, kRequest<0x78>},
-    {192, 7, kRequest<0x79>},
-    {193, 7, kRequest<0x7A>},
-    {194, 7, kRequest<0x7B>},
-    {195, 7, kRequest<0x7C>},
-    {196, 7, kRequest<0x7D>},
-    {197, 7, kRequest<0x7E>},
-    {198, 7, kRequest<0xBE>},
-    {199, 7, kRequest<0xBF>},
-    {200, 7, kRequest<0xC0>},
-    {201, 7, kRequest<0xC1>},
-    {202, 7, kRequest<0xC2>},
-    {203, 7, kRequest<0x74>},
-    {204, 7, kRequest<0x75>},
-    {280, 7, kRequest<0x76>},
-    {281, 7, kRequest<0x78>},
-    {282, 7, kRequest<0x79>},
-    {283, 7, kRequest<0x7A>},
-    {284, 7, kRequest<0x7B>},
-    {285, 7, kRequest<0x7C>},
-    {286, 7, kRequest<0x7D>},
-    {287, 7, kRequest<0x7E>},
-    {288, 7, kRequest<0x7F>},
-    {290, 7, kRequest<0x74>},
-    {291, 7, kRequest<0x78>},
-    {292, 7, kRequest<0x7A>},
-    {367, 7, kRequest<0x04>},
-    {368, 7, kRequest<0x74>},
-    {369, 7, kRequest<0x75>},
-    {700, 7, kRequest<0x7D>},
-    {701, 7, kRequest<0x7E>},
-    {702, 7, kRequest<0x7F>},
-    {703, 7, kRequest<0x7B>},
-    {704, 7, kRequest<0x7C>},
+    FixedCommand(40, wire::kEnterSettingMode),
+    FixedCommand(41, wire::kExitSettingMode),
+    {42, wire::kSetValuesPrefix.size(), nullptr},  // fixed part only; BuildSetValuesCommand makes it
+    FixedCommand(800, wire::kFunction61),
+    FixedCommand(45, wire::kAskValue<0x6F>),
+    FixedCommand(46, wire::kAskValue<0x70>),
+    FixedCommand(47, wire::kAskValue<0x08>),
+    FixedCommand(48, wire::kAskValue<0x09>),
+    FixedCommand(60, wire::kAskValue<0x03>),
+    FixedCommand(61, wire::kAskValue<0x05>),
+    FixedCommand(62, wire::kAskValue<0x06>),
+    FixedCommand(63, wire::kAskValue<0x61>),
+    FixedCommand(64, wire::kAskValue<0x62>),
+    FixedCommand(65, wire::kAskValue<0x75>),
+    FixedCommand(66, wire::kAskValue<0x0B>),
+    FixedCommand(67, wire::kAskValue<0x0C>),
+    FixedCommand(68, wire::kAskValue<0x7F>),
+    FixedCommand(70, wire::kAskValue<0x65>),
+    FixedCommand(71, wire::kAskValue<0x66>),
+    FixedCommand(72, wire::kAskValue<0x67>),
+    FixedCommand(73, wire::kAskValue<0x68>),
+    FixedCommand(74, wire::kAskValue<0x69>),
+    FixedCommand(80, wire::kAskValue<0x64>),
+    FixedCommand(85, wire::kAskValue<0x0A>),
+    FixedCommand(190, wire::kAskValue<0x77>),
+    FixedCommand(191, wire::kAskValue<0x78>),
+    FixedCommand(192, wire::kAskValue<0x79>),
+    FixedCommand(193, wire::kAskValue<0x7A>),
+    FixedCommand(194, wire::kAskValue<0x7B>),
+    FixedCommand(195, wire::kAskValue<0x7C>),
+    FixedCommand(196, wire::kAskValue<0x7D>),
+    FixedCommand(197, wire::kAskValue<0x7E>),
+    FixedCommand(198, wire::kAskValue<0xBE>),
+    FixedCommand(199, wire::kAskValue<0xBF>),
+    FixedCommand(200, wire::kAskValue<0xC0>),
+    FixedCommand(201, wire::kAskValue<0xC1>),
+    FixedCommand(202, wire::kAskValue<0xC2>),
+    FixedCommand(203, wire::kAskValue<0x74>),
+    FixedCommand(204, wire::kAskValue<0x75>),
+    FixedCommand(280, wire::kAskValue<0x76>),
+    FixedCommand(281, wire::kAskValue<0x78>),
+    FixedCommand(282, wire::kAskValue<0x79>),
+    FixedCommand(283, wire::kAskValue<0x7A>),
+    FixedCommand(284, wire::kAskValue<0x7B>),
+    FixedCommand(285, wire::kAskValue<0x7C>),
+    FixedCommand(286, wire::kAskValue<0x7D>),
+    FixedCommand(287, wire::kAskValue<0x7E>),
+    FixedCommand(288, wire::kAskValue<0x7F>),
+    FixedCommand(290, wire::kAskValue<0x74>),
+    FixedCommand(291, wire::kAskValue<0x78>),
+    FixedCommand(292, wire::kAskValue<0x7A>),
+    FixedCommand(367, wire::kAskValue<0x04>),
+    FixedCommand(368, wire::kAskValue<0x74>),
+    FixedCommand(369, wire::kAskValue<0x75>),
+    FixedCommand(700, wire::kAskValue<0x7D>),
+    FixedCommand(701, wire::kAskValue<0x7E>),
+    FixedCommand(702, wire::kAskValue<0x7F>),
+    FixedCommand(703, wire::kAskValue<0x7B>),
+    FixedCommand(704, wire::kAskValue<0x7C>),
     {0, 0, nullptr},
 };
 
@@ -95,9 +82,9 @@ CommandStatus CRiloCustumValue::BuildSetValuesCommand(const CustomValueEntry* en
 
     const uint32_t parameters = 3 * n + 1;  // the function byte and three bytes per entry
     uint32_t at = 0;
-    for (uint8_t byte : kSetValuesPrefix) buffer[at++] = byte;
-    buffer[3] = static_cast<uint8_t>(parameters & 0xFFu);
-    buffer[4] = static_cast<uint8_t>(parameters >> 8);
+    for (uint8_t byte : wire::kSetValuesPrefix) buffer[at++] = byte;
+    buffer[wire::kCountAt] = static_cast<uint8_t>(parameters & 0xFFu);
+    buffer[wire::kCountAt + 1] = static_cast<uint8_t>(parameters >> 8);
     for (size_t i = 0; i < count; ++i) {
         buffer[at++] = entries[i].number;
         buffer[at++] = entries[i].value[0];
@@ -110,7 +97,7 @@ CommandStatus CRiloCustumValue::BuildSetValuesCommand(const CustomValueEntry* en
 CommandStatus CRiloCustumValue::ParseCustomValueReply(const uint8_t* data, uint32_t length,
                                                       CustomValueEntry* entry) const {
     if (data == nullptr || length == 0 || entry == nullptr) return CMD_BAD_ARGUMENT;
-    const ReplyHeader header{2, kHeader};
+    const ReplyHeader header{wire::kValueHeader.size(), wire::kValueHeader.data()};
     KeyedValue keyed{};
     const CommandStatus status = ReadKeyedValue(&header, data, length, &keyed);
     if (status != CMD_OK) return status;

@@ -17,7 +17,6 @@ public:
     static constexpr CommandKey kSetValues = 42;
     static constexpr CommandKey kRequestAutoCut = 80;
     static constexpr uint8_t kAutoCutSetting = 100;
-    static constexpr uint8_t kReplyType = 0x27;  // "'"
     // The largest list whose parameter length, 3 n + 1, fits in 16 bits.
     static constexpr size_t kMaxValues = 21844;
 

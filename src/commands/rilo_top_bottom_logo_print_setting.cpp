@@ -2,39 +2,29 @@
 
 #include <cstring>
 
+#include "commands/wire_bytes.h"
+
 namespace autocut {
 
 namespace {
 
-constexpr uint8_t kAskTopBytes[] = {0x1C, 0x28, 0x45, 0x03, 0x00, 0x3D, 0x02, 0x30};
-constexpr uint8_t kAskBottomBytes[] = {0x1C, 0x28, 0x45, 0x03, 0x00, 0x3D, 0x02, 0x31};
-constexpr uint8_t kAskExtendedBytes[] = {0x1C, 0x28, 0x45, 0x03, 0x00, 0x3D, 0x02, 0x32};
-constexpr uint8_t kClearTopBytes[] = {0x1C, 0x28, 0x45, 0x06, 0x00, 0x3C, 0x02, 0x30, 0x43, 0x4C, 0x52};
-constexpr uint8_t kClearBottomBytes[] = {0x1C, 0x28, 0x45, 0x06, 0x00, 0x3C, 0x02, 0x31, 0x43, 0x4C, 0x52};
-
-constexpr uint8_t kSetTopPrefix[] = {0x1C, 0x28, 0x45, 0x06, 0x00, 0x3E, 0x02};
-constexpr uint8_t kSetBottomPrefix[] = {0x1C, 0x28, 0x45, 0x05, 0x00, 0x3F, 0x02};
-constexpr uint8_t kSetExtendedPrefix[] = {0x1C, 0x28, 0x45, 0x0C, 0x00, 0x40, 0x02};
-constexpr uint32_t kPrefixLength = sizeof kSetTopPrefix;
-
-constexpr uint8_t kTopHeader[] = {0x37, 0x48, 0x32, 0x30};            // "7H20"
-constexpr uint8_t kBottomHeader[] = {0x37, 0x48, 0x32, 0x31};         // "7H21"
-constexpr uint8_t kExtendedHeader[] = {0x37, 0x48, 0x32, 0x32, 0x32}; // "7H222"
-constexpr uint8_t kLogoSet = 0x32;                                    // "2": a logo follows
+constexpr uint32_t kPrefixLength = wire::kSetTopLogoPrefix.size();
+static_assert(wire::kSetBottomLogoPrefix.size() == kPrefixLength && wire::kSetExtendedPrefix.size() == kPrefixLength,
+              "the set commands' values start at one place");
 
 constexpr uint32_t kItemMask = 0x1Fu;
 
 }  // namespace
 
 const CommandLengthEntry CRiloTopBottomLogoPrintSetting::kKeyTable[] = {
-    {100, 8, kAskTopBytes},
-    {101, 8, kAskBottomBytes},
-    {102, 8, kAskExtendedBytes},
-    {103, 11, nullptr},  // BuildSetLogoCommand
-    {104, 10, nullptr},  // BuildSetLogoCommand
-    {105, 17, nullptr},  // BuildSetExtendedCommand; the length with all five items
-    {106, 11, kClearTopBytes},
-    {107, 11, kClearBottomBytes},
+    FixedCommand(100, wire::kAskTopLogo),
+    FixedCommand(101, wire::kAskBottomLogo),
+    FixedCommand(102, wire::kAskExtended),
+    {103, kPrefixLength + 4, nullptr},  // BuildSetLogoCommand: key codes, alignment, lines
+    {104, kPrefixLength + 3, nullptr},  // BuildSetLogoCommand: key codes, alignment
+    {105, kPrefixLength + 2 * ExtendedLogoSetting::kItems, nullptr},  // BuildSetExtendedCommand, all five items
+    FixedCommand(106, wire::kClearTopLogo),
+    FixedCommand(107, wire::kClearBottomLogo),
     {0, 0, nullptr},
 };
 
@@ -51,7 +41,7 @@ CommandStatus CRiloTopBottomLogoPrintSetting::BuildSetLogoCommand(CommandKey key
     // Checked before any byte is written, so a refused build leaves the buffer alone.
     if (setting->alignment < 0 || setting->alignment > 2) return CMD_BAD_ARGUMENT;
 
-    std::memcpy(buffer, key == kSetTop ? kSetTopPrefix : kSetBottomPrefix, kPrefixLength);
+    std::memcpy(buffer, (key == kSetTop ? wire::kSetTopLogoPrefix : wire::kSetBottomLogoPrefix).data(), kPrefixLength);
     buffer[7] = setting->keyCode1;
     buffer[8] = setting->keyCode2;
     buffer[9] = static_cast<uint8_t>('0' + setting->alignment);
@@ -76,16 +66,16 @@ CommandStatus CRiloTopBottomLogoPrintSetting::BuildSetExtendedCommand(const Exte
     if (n > *length) return CMD_BUFFER_TOO_SMALL;
     if (n == 0) return CMD_UNKNOWN_KEY;
 
-    std::memcpy(buffer, kSetExtendedPrefix, kPrefixLength);
+    std::memcpy(buffer, wire::kSetExtendedPrefix.data(), kPrefixLength);
     uint32_t count = kPrefixLength;
     for (int k = 0; k < ExtendedLogoSetting::kItems; ++k) {
         if ((setting->selectMask & (1u << k)) == 0) continue;
-        buffer[count++] = kItemCodes[k];
-        buffer[count++] = setting->item[k] != 0 ? '1' : '0';
+        buffer[count++] = wire::kExtendedItemCodes[k];
+        buffer[count++] = setting->item[k] != 0 ? wire::kItemOn : wire::kItemOff;
     }
-    const uint32_t parameters = count - 5;  // everything after pL pH
-    buffer[3] = static_cast<uint8_t>(parameters & 0xFFu);
-    buffer[4] = static_cast<uint8_t>(parameters >> 8);
+    const uint32_t parameters = count - static_cast<uint32_t>(wire::kCountAt + 2);  // everything after pL pH
+    buffer[wire::kCountAt] = static_cast<uint8_t>(parameters & 0xFFu);
+    buffer[wire::kCountAt + 1] = static_cast<uint8_t>(parameters >> 8);
     *length = count;
     return CMD_OK;
 }
@@ -95,13 +85,14 @@ CommandStatus CRiloTopBottomLogoPrintSetting::ParseLogoReply(const uint8_t* data
     if (data == nullptr || length == 0 || key == 0 || record == nullptr) return CMD_BAD_ARGUMENT;
     const uint8_t* header;
     if (key == kAskTop) {
-        header = kTopHeader;
+        header = wire::kTopLogoHeader.data();
     } else if (key == kAskBottom) {
-        header = kBottomHeader;
+        header = wire::kBottomLogoHeader.data();
     } else {
         return CMD_UNKNOWN_KEY;
     }
-    constexpr uint32_t kHeaderSize = sizeof kTopHeader;
+    constexpr uint32_t kHeaderSize = wire::kTopLogoHeader.size();
+    static_assert(wire::kBottomLogoHeader.size() == kHeaderSize, "both logo headers are as long");
     if (length < kHeaderSize) return CMD_BAD_REPLY;
     uint32_t end = 0;
     if (!FindHeader(data, length, header, kHeaderSize, &end)) return CMD_BAD_REPLY;
@@ -113,8 +104,8 @@ CommandStatus CRiloTopBottomLogoPrintSetting::ParseLogoReply(const uint8_t* data
 
     const uint32_t p = end + 1;
     if (p == length) return CMD_BAD_REPLY;
-    if (data[p] == kReplyEnd) return CMD_OK;  // no logo set
-    if (data[p] != kLogoSet) return CMD_BAD_REPLY;
+    if (data[p] == wire::kReplyEnd) return CMD_OK;  // no logo set
+    if (data[p] != wire::kLogoSet) return CMD_BAD_REPLY;
     if (length - p < 4) return CMD_BAD_REPLY;
 
     record->keyCode1 = data[p + 1];
@@ -124,11 +115,11 @@ CommandStatus CRiloTopBottomLogoPrintSetting::ParseLogoReply(const uint8_t* data
     record->alignment = alignment - '0';
 
     if (key == kAskBottom) {
-        return p + 4 < length && data[p + 4] == kReplyEnd ? CMD_OK : CMD_BAD_REPLY;
+        return p + 4 < length && data[p + 4] == wire::kReplyEnd ? CMD_OK : CMD_BAD_REPLY;
     }
     uint32_t q = p + 4;
     const uint32_t lines = ReadDecimal(data, length, &q);
-    if (q == p + 4 || q == length || data[q] != kReplyEnd || lines > 255) return CMD_BAD_REPLY;
+    if (q == p + 4 || q == length || data[q] != wire::kReplyEnd || lines > 255) return CMD_BAD_REPLY;
     record->lineCount = static_cast<uint8_t>(lines);
     return CMD_OK;
 }
@@ -136,18 +127,18 @@ CommandStatus CRiloTopBottomLogoPrintSetting::ParseLogoReply(const uint8_t* data
 CommandStatus CRiloTopBottomLogoPrintSetting::ParseExtendedReply(const uint8_t* data, uint32_t length,
                                                                  ExtendedLogoSetting* record) const {
     if (data == nullptr || length == 0 || record == nullptr) return CMD_BAD_ARGUMENT;
-    constexpr uint32_t kHeaderSize = sizeof kExtendedHeader;
+    constexpr uint32_t kHeaderSize = wire::kExtendedHeader.size();
     if (length < kHeaderSize) return CMD_BAD_REPLY;
     uint32_t i = 0;
-    if (!FindHeader(data, length, kExtendedHeader, kHeaderSize, &i)) return CMD_BAD_REPLY;
+    if (!FindHeader(data, length, wire::kExtendedHeader.data(), kHeaderSize, &i)) return CMD_BAD_REPLY;
     if (length - i < 6) return CMD_BAD_REPLY;
 
     for (uint32_t j = 1; j <= 5; ++j) {
         const uint8_t digit = data[i + j];
-        if (digit != '0' && digit != '1') return CMD_BAD_REPLY;
-        record->item[j - 1] = digit - '0';
+        if (digit != wire::kItemOff && digit != wire::kItemOn) return CMD_BAD_REPLY;
+        record->item[j - 1] = digit == wire::kItemOn ? 1 : 0;
     }
-    return i + 6 < length && data[i + 6] == kReplyEnd ? CMD_OK : CMD_BAD_REPLY;
+    return i + 6 < length && data[i + 6] == wire::kReplyEnd ? CMD_OK : CMD_BAD_REPLY;
 }
 
 }  // namespace autocut

@@ -19,7 +19,6 @@ public:
     static constexpr CommandKey kSetExtended = 105;
     static constexpr CommandKey kClearTop = 106;
     static constexpr CommandKey kClearBottom = 107;
-    static constexpr uint8_t kItemCodes[ExtendedLogoSetting::kItems] = {0x30, 0x40, 0x41, 0x42, 0x43};
 
     static const CommandLengthEntry kKeyTable[];
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "commands/wire_bytes.h"
+
 namespace autocut {
 
 const CommandLengthEntry* CVelkCmdBase::FindRow(CommandKey key, const CommandLengthEntry* table) {
@@ -56,11 +58,9 @@ uint32_t CVelkCmdBase::ReadDecimal(const uint8_t* data, uint32_t length, uint32_
 }
 
 bool CVelkCmdBase::HasAcknowledgement(const uint8_t* data, uint32_t length) {
-    if (data == nullptr || length < 3) return false;
-    for (uint32_t i = 2; i < length; ++i) {
-        if (data[i] == kReplyEnd && data[i - 2] == kReplyStart && data[i - 1] == kAckType) return true;
-    }
-    return false;
+    uint32_t end = 0;
+    return data != nullptr &&
+           FindHeader(data, length, wire::kAcknowledgement.data(), wire::kAcknowledgement.size(), &end);
 }
 
 CommandStatus CVelkCmdBase::ReadKeyedValue(const ReplyHeader* header, const uint8_t* data, uint32_t length,
@@ -77,12 +77,12 @@ CommandStatus CVelkCmdBase::ReadKeyedValue(const ReplyHeader* header, const uint
     const uint32_t p = found + 1;
     uint32_t end = p;
     const uint32_t number = ReadDecimal(data, length, &end);
-    if (end == p || end == length || data[end] != kFieldSeparator || number > 255) return CMD_BAD_REPLY;
+    if (end == p || end == length || data[end] != wire::kFieldSeparator || number > 255) return CMD_BAD_REPLY;
 
     const uint32_t q = end + 1;
     end = q;
     const uint32_t value = ReadDecimal(data, length, &end);
-    if (end == q || end == length || data[end] != kReplyEnd) return CMD_BAD_REPLY;
+    if (end == q || end == length || data[end] != wire::kReplyEnd) return CMD_BAD_REPLY;
 
     out->number = static_cast<uint8_t>(number);
     out->value = value;

@@ -1,6 +1,8 @@
 #ifndef AUTOCUT_COMMANDS_VELK_CMD_BASE_H
 #define AUTOCUT_COMMANDS_VELK_CMD_BASE_H
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "commands/command_status.h"
@@ -18,6 +20,12 @@ struct CommandLengthEntry {
     const uint8_t* bytes;
 };
 
+// The row of a key whose command is sent exactly as `bytes` holds it.
+template <size_t N>
+constexpr CommandLengthEntry FixedCommand(CommandKey key, const std::array<uint8_t, N>& bytes) {
+    return {key, static_cast<uint32_t>(N), bytes.data()};
+}
+
 // The header a keyed reply starts with.
 struct ReplyHeader {
     int32_t count;
@@ -34,11 +42,6 @@ struct KeyedValue {
 // routines that all sets share. Command sets never touch the port.
 class CVelkCmdBase {
 public:
-    static constexpr uint8_t kReplyStart = 0x37;  // "7"
-    static constexpr uint8_t kAckType = 0x20;
-    static constexpr uint8_t kFieldSeparator = 0x1F;
-    static constexpr uint8_t kReplyEnd = 0x00;
-
     virtual ~CVelkCmdBase() = default;
 
     // Builds the command of `key` into `buffer`. `length` holds the capacity

@@ -1,5 +1,7 @@
 #include "engine/cust_value_base_engine.h"
 
+#include "commands/wire_bytes.h"
+
 namespace autocut {
 
 ResultCode CCustValueBaseEngine::ReadAutoCutValue(uint16_t* value) noexcept {
@@ -28,7 +30,7 @@ ResultCode CCustValueBaseEngine::ReadAutoCutValue(uint16_t* value) noexcept {
     CommandStatus last = CMD_OK;
     uint32_t start = 0;
     for (uint32_t i = 0; i < length; ++i) {
-        if (reply[i] != CVelkCmdBase::kReplyEnd) continue;
+        if (reply[i] != wire::kReplyEnd) continue;
         uint16_t decoded = 0;
         last = commands.ParseAutoCutValueReply(reply + start, i + 1 - start, &decoded);
         tried = true;

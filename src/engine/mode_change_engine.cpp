@@ -1,5 +1,7 @@
 #include "engine/mode_change_engine.h"
 
+#include "engine/setting_mode_progress.h"
+
 namespace autocut {
 
 ResultCode CModeChangeEngine::SendCustomValueCommand(const CRiloCustumValue* commands, CommandKey key) noexcept {
@@ -42,7 +44,7 @@ ResultCode CModeChangeEngine::RunInSettingMode(const CRiloCustumValue* commands,
     const CRiloPRNCtrl control;
     ResultCode result = SendPrintModeReset(&control);
     if (result != RESULT_OK) return result;
-    ReportProgress(10);
+    ReportProgress(setting_mode_progress::kReset);
 
     result = EnterSettingMode(commands);
     if (result != RESULT_OK) {
@@ -51,16 +53,16 @@ ResultCode CModeChangeEngine::RunInSettingMode(const CRiloCustumValue* commands,
         ExitSettingMode(commands);
         return result;
     }
-    ReportProgress(30);
+    ReportProgress(setting_mode_progress::kAcknowledged);
 
     uint32_t written = 0;
     result = Transmit(command, length, &written);
     if (result != RESULT_OK) return result;
-    ReportProgress(80);
+    ReportProgress(setting_mode_progress::kCommandSent);
 
     result = ExitSettingMode(commands);
     if (result != RESULT_OK) return result;
-    ReportProgress(100);
+    ReportProgress(setting_mode_progress::kLeft);
     return RESULT_OK;
 }
 

@@ -25,7 +25,7 @@ public:
     // Sends key 41; reads nothing.
     ResultCode ExitSettingMode(const CRiloCustumValue* commands) noexcept;
     // Sends the caller's prepared command inside a setting-mode transaction,
-    // reporting 10, 30, 80 and 100.
+    // reporting the phases of setting_mode_progress.h (10, 30, 80 and 100).
     ResultCode RunInSettingMode(const CRiloCustumValue* commands, const uint8_t* command, uint32_t length) noexcept;
 };
 

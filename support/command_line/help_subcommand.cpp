@@ -43,7 +43,7 @@ std::optional<std::string> HelpSubcommand::Text(const CLI::App& app) {
         if (subcommand->get_name() == name) return subcommand->help(app.get_name());
         names.push_back(subcommand->get_name());
     }
-    throw UsageError{"help: unknown subcommand " + Quoted(name) + DidYouMean(name, names), kName};
+    throw UsageError{"help: unknown subcommand " + Quoted(name) + support::DidYouMean(name, names), kName};
 }
 
 }  // namespace autocut::command_line

@@ -44,12 +44,12 @@ void RequireNothingLeft(const CLI::App& app) {
         std::vector<std::string> options;
         OptionNames(app, &options);
         if (given != nullptr) OptionNames(*given, &options);
-        throw UsageError{"unknown option " + Quoted(name) + DidYouMean(name, options), where};
+        throw UsageError{"unknown option " + Quoted(name) + support::DidYouMean(name, options), where};
     }
     std::vector<std::string> names;
     for (const CLI::App* subcommand : Subcommands(app)) names.push_back(subcommand->get_name());
     if (!names.empty() && given == nullptr) {
-        throw UsageError{"unknown subcommand " + Quoted(word) + DidYouMean(word, names), ""};
+        throw UsageError{"unknown subcommand " + Quoted(word) + support::DidYouMean(word, names), ""};
     }
     // "show help" asks for show's help, not for a second subcommand.
     if (word != "help" && std::find(names.begin(), names.end(), word) != names.end()) {

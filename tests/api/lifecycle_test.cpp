@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "library_api.h"
+#include "library_engine_test.h"
 #include "scripted_port.h"
 
 namespace {
 
-using autocut_test::LibraryApi;
+using autocut_test::LibraryEngineTest;
 using autocut_test::ScriptedPort;
 
 struct Report {
@@ -28,21 +28,15 @@ int32_t AUTOCUT_CALL Second(int32_t percent, void* context) {
     return 0;
 }
 
-class Lifecycle : public ::testing::Test {
+class Lifecycle : public LibraryEngineTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(api.error.empty()) << api.error;
-        handle = api.Initialize(&port);
-        ASSERT_NE(handle, nullptr);
-    }
     void TearDown() override {
-        if (handle != nullptr) api.Finalize(&handle);
+        LibraryEngineTest::TearDown();
         EXPECT_TRUE(port.calls.empty()) << "creating, registering and destroying call no port operation";
     }
+    PrinterPort* EnginePort() override { return &port; }
 
-    const LibraryApi& api = LibraryApi::Get();
     ScriptedPort port;
-    EngineHandle handle = nullptr;
     int contextA = 0;
     int contextB = 0;
 };

@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "library_api.h"
+#include "library_engine_test.h"
 #include "printer_replies.h"
 #include "scripted_port.h"
 
@@ -34,12 +34,11 @@ struct Printer {
     }
 };
 
-class Operations : public ::testing::Test {
+class Operations : public LibraryEngineTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(api.error.empty()) << api.error;
-        handle = api.Initialize(&port);
-        ASSERT_NE(handle, nullptr);
+        LibraryEngineTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_EQ(api.RegisterCallback(handle, RecordProgress, &progress), RESULT_OK);
         port.responder = [this](const Bytes& command) { return printer(command); };
         printer.Answer(kEnter, kAck);
@@ -48,7 +47,7 @@ protected:
         printer.Answer(kAskBottom, BottomReply(0x41, 0x42, '2'));
         printer.Answer(kAskExtended, ExtendedReply("10110"));
     }
-    void TearDown() override { api.Finalize(&handle); }
+    PrinterPort* EnginePort() override { return &port; }
 
     // A record whose every byte, padding included, is `fill`.
     static AutoCutLogoSetting Filled(uint8_t fill, uint32_t mask) {
@@ -58,10 +57,8 @@ protected:
         return setting;
     }
 
-    const LibraryApi& api = LibraryApi::Get();
     ScriptedPort port;
     Printer printer;
-    EngineHandle handle = nullptr;
     std::vector<int32_t> progress;
 };
 

@@ -11,8 +11,8 @@
 
 namespace autocut_test {
 
-using autocut::tools::Configuration;
-using autocut::tools::ConfigurationDocument;
+using autocut::config::Configuration;
+using autocut::config::ConfigurationDocument;
 
 // `fields` is the inside of a document without its schema, e.g.
 // R"("cutSetting": 3, "top": null)"; empty for a document of nothing.

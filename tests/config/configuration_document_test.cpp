@@ -11,8 +11,8 @@
 
 namespace {
 
-using autocut::tools::DiffConfigurations;
-using autocut::tools::FieldChange;
+using autocut::config::DiffConfigurations;
+using autocut::config::FieldChange;
 using namespace autocut_test;
 using nlohmann::ordered_json;
 
@@ -34,6 +34,10 @@ TEST(ConfigurationDocument, TakesAndRefusesAsTheTableSays) {
         std::string error;
         const bool taken = ConfigurationDocument::Parse(TextOf(row), "printer.json", &document, &error);
         EXPECT_EQ(taken, row.at("valid").get<bool>()) << name << ": " << error;
+        if (taken && row.contains("document") && row.at("document").contains("configuration")) {
+            EXPECT_EQ(nlohmann::json(document.ToJson()), nlohmann::json(row.at("document").at("configuration")))
+                << name << ": a report line is its configuration";
+        }
         if (taken) continue;
         const std::string field = row.at("field");
         const std::string lead = "printer.json: " + (field.empty() ? "" : field + ": ");

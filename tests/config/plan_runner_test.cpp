@@ -8,22 +8,22 @@
 #include <atomic>
 
 #include "config_cases.h"
-#include "library_api.h"
+#include "library_engine_test.h"
 #include "printer_replies.h"
 #include "simulated_port.h"
 #include "virtual_printer.h"
 
 namespace {
 
+using autocut::config::FieldChange;
+using autocut::config::MakePlan;
+using autocut::config::Plan;
+using autocut::config::PlanRunner;
+using autocut::config::ReadConfiguration;
+using autocut::config::RunReport;
 using autocut::sim::SimFaults;
 using autocut::sim::SimulatedPort;
 using autocut::sim::VirtualPrinter;
-using autocut::tools::FieldChange;
-using autocut::tools::MakePlan;
-using autocut::tools::Plan;
-using autocut::tools::PlanRunner;
-using autocut::tools::ReadConfiguration;
-using autocut::tools::RunReport;
 using autocut_test::LibraryApi;
 using namespace autocut_test;
 
@@ -44,15 +44,13 @@ public:
     }
 };
 
-class PlanRun : public ::testing::Test {
+class PlanRun : public LibraryEngineTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(api.error.empty()) << api.error;
-        handle = api.Initialize(&port);
-        ASSERT_NE(handle, nullptr);
+        LibraryEngineTest::SetUp();
         printer.SetLogger([this](const std::string& line) { log.push_back(line); });
     }
-    void TearDown() override { api.Finalize(&handle); }
+    PrinterPort* EnginePort() override { return &port; }
 
     // Puts the printer in the state the fields describe, reads it as a host
     // does and plans the document; the log then starts empty.
@@ -85,10 +83,8 @@ protected:
         return held;
     }
 
-    const LibraryApi& api = LibraryApi::Get();
     VirtualPrinter printer;
     DroppingPort port{printer};
-    EngineHandle handle = nullptr;
     std::vector<std::string> log;
     std::atomic<bool> interrupted{false};
 };

@@ -10,16 +10,16 @@
 
 namespace {
 
-using autocut::tools::ExpectedAfter;
-using autocut::tools::ExportName;
-using autocut::tools::HasLogo;
-using autocut::tools::kExtendedFields;
-using autocut::tools::kLogoFields;
-using autocut::tools::MakePlan;
-using autocut::tools::Plan;
-using autocut::tools::PlanBetween;
-using autocut::tools::PlanStep;
-using autocut::tools::WriteOperation;
+using autocut::config::ExpectedAfter;
+using autocut::config::ExportName;
+using autocut::config::HasLogo;
+using autocut::config::kExtendedFields;
+using autocut::config::kLogoFields;
+using autocut::config::MakePlan;
+using autocut::config::Plan;
+using autocut::config::PlanBetween;
+using autocut::config::PlanStep;
+using autocut::config::WriteOperation;
 using namespace autocut_test;
 
 // A step as "Export(argument)": the value, the selector, or the selection mask.
@@ -252,7 +252,7 @@ TEST(Planner, ReachesEveryStateShortestWithNoNeedlessWrite) {
                         EXPECT_FALSE(a == b)
                             << StepName(step) << " writes the " << logo.name << " logo as it is: " << pair;
                     }
-                    EXPECT_EQ(step.record.selectMask & autocut::tools::kSelectAllExtended, ItemsDiffering(state, to))
+                    EXPECT_EQ(step.record.selectMask & autocut::config::kSelectAllExtended, ItemsDiffering(state, to))
                         << pair;
                 }
                 if (step.operation == WriteOperation::ClearLogoSetting) {

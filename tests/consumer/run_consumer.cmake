@@ -41,7 +41,8 @@ run(${CMAKE_COMMAND} -S ${PROJECT} -B ${WORK}/library -G ${GENERATOR} -DCMAKE_C_
 run(${CMAKE_COMMAND} --build ${WORK}/library)
 run(${CMAKE_COMMAND} -E env DESTDIR=${destdir} ${CMAKE_COMMAND} --install ${WORK}/library)
 foreach(file ${libdir}/pkgconfig/autocut.pc ${libdir}/cmake/autocut/autocutConfig.cmake include/autocut/autocut.h
-             ${libdir}/pkgconfig/autocut-ports.pc include/autocut/ports.h)
+             ${libdir}/pkgconfig/autocut-ports.pc include/autocut/ports.h ${libdir}/libautocut-support.a
+             ${libdir}/cmake/autocut/autocut-support-targets.cmake)
   if(NOT EXISTS ${destdir}/usr/${file})
     message(FATAL_ERROR "the library-only install lacks /usr/${file}")
   endif()
@@ -85,13 +86,15 @@ run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 consumer_through_cmake(build-cmake ${prefix} ${PORTS})
 if(EXISTS ${prefix}/${INSTALL_LIBDIR}/pkgconfig/autocut-sim.pc)
   # The ports host with the virtual printer through autocut-sim.pc (which
-  # brings autocut-ports), the tree moved from its configured prefix.
+  # brings autocut-ports), the tree moved from its configured prefix. The
+  # virtual printer is a static library: --static brings the libraries under
+  # it (config, support), after it and after the ports.
   unset(ENV{PKG_CONFIG_SYSROOT_DIR})
   set(ENV{PKG_CONFIG_LIBDIR} ${prefix}/${INSTALL_LIBDIR}/pkgconfig)
   set(ENV{PKG_CONFIG_PATH} ${prefix}/${INSTALL_LIBDIR}/pkgconfig)
-  execute_process(COMMAND pkg-config --define-variable=prefix=${prefix} --cflags --libs autocut-sim autocut
+  execute_process(COMMAND pkg-config --define-variable=prefix=${prefix} --static --cflags --libs autocut-sim autocut
                   OUTPUT_VARIABLE flags RESULT_VARIABLE rc OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(NOT rc EQUAL 0 OR NOT flags MATCHES "-lautocut-sim -lautocut-ports -lautocut$")
+  if(NOT rc EQUAL 0 OR NOT flags MATCHES "-lautocut-sim -lautocut-config -lautocut-support -lautocut-ports .*-lautocut$")
     message(FATAL_ERROR "pkg-config gives for autocut-sim: ${flags}")
   endif()
   separate_arguments(flags UNIX_COMMAND "${flags}")

@@ -30,7 +30,7 @@ foreach(variant msvc_host msvc_host_without_first_slot)
     set(defines -DAUTOCUT_HOST_WITHOUT_FIRST_SLOT)
   endif()
   run(${CLANG} --target=${TARGET} -std=c++17 -O2 -ffreestanding -fno-exceptions -fno-rtti -nostdlib
-      -Wall -Wextra -Werror ${defines} -I${prefix}/include -I${SOURCE_DIR}/../win32
+      -Wall -Wextra -Werror ${defines} -I${prefix}/include -I${SOURCE_DIR}/../win32 -I${SOURCE_DIR}/../../src
       -c ${SOURCE_DIR}/msvc_host.cpp -o ${WORK}/${variant}.obj)
   run(${LLD_LINK} /nologo /nodefaultlib /entry:HostEntry /subsystem:console /machine:${MACHINE}
       /out:${prefix}/bin/${variant}.exe ${WORK}/${variant}.obj ${prefix}/bin/autocut.lib ${WORK}/kernel32.lib)

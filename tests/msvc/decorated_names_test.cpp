@@ -1,5 +1,5 @@
-// The .def that autocut.lib is made from, against the header: every export of
-// autocut.def at its ordinal, on 32-bit under its stdcall name Name@N (N the
+// The .def that autocut.lib is made from, against the header and the list of
+// exports: every export of autocut.def at its ordinal, on 32-bit under its stdcall name Name@N (N the
 // bytes its arguments take on the stack, as the header declares them), on x64
 // under its plain name.
 #include <gtest/gtest.h>
@@ -9,7 +9,9 @@
 #include <map>
 #include <string>
 
+#include "api/export_list.h"
 #include "autocut/autocut.h"
+#include "def_file.h"
 #include "shipped_files.h"
 
 namespace {
@@ -31,26 +33,13 @@ struct ArgumentBytes<R AUTOCUT_CALL(A...)> {
 
 struct Export {
     const char* name;
+    uint16_t ordinal;
     size_t argumentBytes;
 };
 
-// clang-format off
-#define EXPORT_ENTRY(function) Export{#function, ArgumentBytes<decltype(function)>::value}
-// clang-format on
-
-const Export kExports[] = {
-    EXPORT_ENTRY(Initialize),
-    EXPORT_ENTRY(Finalize),
-    EXPORT_ENTRY(RegisterCallback),
-    EXPORT_ENTRY(UnregisterCallback),
-    EXPORT_ENTRY(GetAutomaticPaperCutSetting),
-    EXPORT_ENTRY(SetCloserToAutoCutSetting),
-    EXPORT_ENTRY(SetPaperCutPrintLogoSetting),
-    EXPORT_ENTRY(SetNotUseThisFunctionSetting),
-    EXPORT_ENTRY(SetClearPaperCutPrintLogoSetting),
-    EXPORT_ENTRY(GetAutoCutTopLogoSettingValue),
-    EXPORT_ENTRY(GetAutoCutBottomLogoSettingValue),
-};
+#define EXPORT_ENTRY(function, ordinal) Export{#function, ordinal, ArgumentBytes<decltype(function)>::value},
+const Export kExports[] = {AUTOCUT_EXPORT_LIST(EXPORT_ENTRY)};
+#undef EXPORT_ENTRY
 
 std::string NameHostsReferTo(const Export& e) {
 #ifdef _WIN64
@@ -70,7 +59,8 @@ TEST(DecoratedDef, NamesEveryExportAsTheHeaderDeclaresItAtItsOrdinal) {
     std::map<std::string, uint16_t> expected;
     for (const Export& e : kExports) {
         ASSERT_EQ(plain.count(e.name), 1u) << e.name << " is not in autocut.def";
-        expected[NameHostsReferTo(e)] = plain.at(e.name);
+        EXPECT_EQ(plain.at(e.name), e.ordinal) << e.name;
+        expected[NameHostsReferTo(e)] = e.ordinal;
     }
     EXPECT_EQ(decorated, expected);
 }

@@ -263,51 +263,38 @@ PrinterPort* LibraryPort(ScriptedPort& port) {
 
 // ---- the exports, three ways ----------------------------------------------------
 
-// The fields in ordinal order, as kExportNames.
+// A pointer for each export, named as it is.
 struct Api {
-    decltype(&Initialize) initialize;
-    decltype(&Finalize) finalize;
-    decltype(&RegisterCallback) registerCallback;
-    decltype(&UnregisterCallback) unregisterCallback;
-    decltype(&GetAutomaticPaperCutSetting) getAll;
-    decltype(&SetCloserToAutoCutSetting) setCloser;
-    decltype(&SetPaperCutPrintLogoSetting) setLogos;
-    decltype(&SetNotUseThisFunctionSetting) setNotUse;
-    decltype(&SetClearPaperCutPrintLogoSetting) clearLogos;
-    decltype(&GetAutoCutTopLogoSettingValue) getTop;
-    decltype(&GetAutoCutBottomLogoSettingValue) getBottom;
+#define API_POINTER(name, ordinal) decltype(&::name) name;
+    AUTOCUT_EXPORT_LIST(API_POINTER)
+#undef API_POINTER
 };
 
 const char* ByOrdinal(uint32_t ordinal) { return reinterpret_cast<const char*>(static_cast<uintptr_t>(ordinal)); }
 
-void* Find(Handle dll, uint32_t index, bool byOrdinal) {
-    return GetProcAddress(dll, byOrdinal ? ByOrdinal(index + 2) : kExportNames[index]);
+void* Find(Handle dll, const HostExport& e, bool byOrdinal) {
+    return GetProcAddress(dll, byOrdinal ? ByOrdinal(e.ordinal) : e.name);
 }
 
 template <typename F>
-void Bind(F& slot, Handle dll, uint32_t index, bool byOrdinal) {
-    slot = reinterpret_cast<F>(Find(dll, index, byOrdinal));
+void Bind(F& slot, Handle dll, const HostExport& e, bool byOrdinal) {
+    slot = reinterpret_cast<F>(Find(dll, e, byOrdinal));
 }
 
 Api Resolve(Handle dll, bool byOrdinal) {
     Api api;
-    Bind(api.initialize, dll, 0, byOrdinal);
-    Bind(api.finalize, dll, 1, byOrdinal);
-    Bind(api.registerCallback, dll, 2, byOrdinal);
-    Bind(api.unregisterCallback, dll, 3, byOrdinal);
-    Bind(api.getAll, dll, 4, byOrdinal);
-    Bind(api.setCloser, dll, 5, byOrdinal);
-    Bind(api.setLogos, dll, 6, byOrdinal);
-    Bind(api.setNotUse, dll, 7, byOrdinal);
-    Bind(api.clearLogos, dll, 8, byOrdinal);
-    Bind(api.getTop, dll, 9, byOrdinal);
-    Bind(api.getBottom, dll, 10, byOrdinal);
+#define API_BIND(name, ordinal) Bind(api.name, dll, HostExport{#name, ordinal}, byOrdinal);
+    AUTOCUT_EXPORT_LIST(API_BIND)
+#undef API_BIND
     return api;
 }
 
 bool Complete(const Api& api) {
-    return api.initialize && api.finalize && api.registerCallback && api.unregisterCallback && api.getAll &&
-           api.setCloser && api.setLogos && api.setNotUse && api.clearLogos && api.getTop && api.getBottom;
+    bool complete = true;
+#define API_FOUND(name, ordinal) complete = complete && api.name != nullptr;
+    AUTOCUT_EXPORT_LIST(API_FOUND)
+#undef API_FOUND
+    return complete;
 }
 
 // ---- one session ---------------------------------------------------------------------
@@ -370,10 +357,14 @@ ResultCode ReadLogo(decltype(&GetAutoCutTopLogoSettingValue) read, EngineHandle 
     return result;
 }
 
-ResultCode ReadTop(const Api& api, EngineHandle handle) { return ReadLogo(api.getTop, handle, 0x20, 0x21, 1, 5); }
+ResultCode ReadTop(const Api& api, EngineHandle handle) {
+    return ReadLogo(api.GetAutoCutTopLogoSettingValue, handle, 0x20, 0x21, 1, 5);
+}
 
 // The bottom logo has no line count.
-ResultCode ReadBottom(const Api& api, EngineHandle handle) { return ReadLogo(api.getBottom, handle, 0x41, 0x42, 2, 0); }
+ResultCode ReadBottom(const Api& api, EngineHandle handle) {
+    return ReadLogo(api.GetAutoCutBottomLogoSettingValue, handle, 0x41, 0x42, 2, 0);
+}
 
 ResultCode ReadEverything(const Api& api, EngineHandle handle) {
     AutoCutLogoSetting setting;
@@ -381,7 +372,7 @@ ResultCode ReadEverything(const Api& api, EngineHandle handle) {
     setting.selectMask = 0x31F;
     uint16_t value = 0;
     ResultCode result = 0;
-    CALL_KEEPS_STACK(result = api.getAll(handle, &setting, &value));
+    CALL_KEEPS_STACK(result = api.GetAutomaticPaperCutSetting(handle, &setting, &value));
     Check(value == 513, "setting 100 as the printer reported it");
     Check(LogoIs(setting.top, 0x20, 0x21, 1, 5) && LogoIs(setting.bottom, 0x41, 0x42, 2, 0), "both logos");
     Check(setting.extended30 == 1 && setting.extended40 == 0 && setting.extended41 == 1 && setting.extended42 == 1 &&
@@ -395,7 +386,7 @@ ResultCode ReadEverything(const Api& api, EngineHandle handle) {
 ResultCode SetCloser(const Api& api, EngineHandle handle) {
     const uint16_t value = 258;
     ResultCode result = 0;
-    CALL_KEEPS_STACK(result = api.setCloser(handle, &value));
+    CALL_KEEPS_STACK(result = api.SetCloserToAutoCutSetting(handle, &value));
     return result;
 }
 
@@ -419,20 +410,20 @@ ResultCode SetLogos(const Api& api, EngineHandle handle) {
     AutoCutLogoSetting before;
     memcpy(&before, &setting, sizeof setting);
     ResultCode result = 0;
-    CALL_KEEPS_STACK(result = api.setLogos(handle, &setting));
+    CALL_KEEPS_STACK(result = api.SetPaperCutPrintLogoSetting(handle, &setting));
     Check(Equal(&setting, &before, sizeof setting), "the written record is left as it was");
     return result;
 }
 
 ResultCode SetNotUse(const Api& api, EngineHandle handle) {
     ResultCode result = 0;
-    CALL_KEEPS_STACK(result = api.setNotUse(handle));
+    CALL_KEEPS_STACK(result = api.SetNotUseThisFunctionSetting(handle));
     return result;
 }
 
 ResultCode ClearBottom(const Api& api, EngineHandle handle) {
     ResultCode result = 0;
-    CALL_KEEPS_STACK(result = api.clearLogos(handle, 2));
+    CALL_KEEPS_STACK(result = api.SetClearPaperCutPrintLogoSetting(handle, 2));
     return result;
 }
 
@@ -461,12 +452,12 @@ void RunSession(const char* name, const Api& api) {
     EngineHandle handle = nullptr;
     ResultCode result = 0;
 
-    CALL_KEEPS_STACK(handle = api.initialize(LibraryPort(port)));
+    CALL_KEEPS_STACK(handle = api.Initialize(LibraryPort(port)));
     Check(handle != nullptr, "Initialize gives an engine");
     if (handle == nullptr) return;
-    CALL_KEEPS_STACK(result = api.registerCallback(handle, OnProgress, &progress));
+    CALL_KEEPS_STACK(result = api.RegisterCallback(handle, OnProgress, &progress));
     Check(result == RESULT_OK, "RegisterCallback");
-    CALL_KEEPS_STACK(result = api.registerCallback(handle, OnProgress, nullptr));
+    CALL_KEEPS_STACK(result = api.RegisterCallback(handle, OnProgress, nullptr));
     Check(result == ERR_PARAM, "RegisterCallback refuses a null context");
 
     for (const Operation& operation : kOperations) {
@@ -483,26 +474,26 @@ void RunSession(const char* name, const Api& api) {
         Check(!port.wrongArguments, "the port's operations get the arguments the header gives");
     }
 
-    CALL_KEEPS_STACK(result = api.unregisterCallback(handle));
+    CALL_KEEPS_STACK(result = api.UnregisterCallback(handle));
     Check(result == RESULT_OK, "UnregisterCallback");
     progress.count = 0;
     Check(ReadTop(api, handle) == RESULT_OK && progress.count == 0, "no reports without a callback");
-    CALL_KEEPS_STACK(result = api.unregisterCallback(nullptr));
+    CALL_KEEPS_STACK(result = api.UnregisterCallback(nullptr));
     Check(result == ERR_PARAM, "UnregisterCallback refuses a null handle");
 
     const int32_t calls = port.calls;
-    CALL_KEEPS_STACK(api.finalize(&handle));
+    CALL_KEEPS_STACK(api.Finalize(&handle));
     Check(handle == nullptr, "Finalize clears the host's variable");
     Check(port.calls == calls, "Finalize calls no port operation");
-    CALL_KEEPS_STACK(api.finalize(&handle));
-    CALL_KEEPS_STACK(api.finalize(nullptr));
+    CALL_KEEPS_STACK(api.Finalize(&handle));
+    CALL_KEEPS_STACK(api.Finalize(nullptr));
 
     EngineHandle portless = nullptr;
-    CALL_KEEPS_STACK(portless = api.initialize(nullptr));
+    CALL_KEEPS_STACK(portless = api.Initialize(nullptr));
     Check(portless != nullptr, "Initialize accepts a null port");
-    CALL_KEEPS_STACK(result = api.setNotUse(portless));
+    CALL_KEEPS_STACK(result = api.SetNotUseThisFunctionSetting(portless));
     Check(result == ERR_PARAM, "an engine without a port refuses operations");
-    CALL_KEEPS_STACK(api.finalize(&portless));
+    CALL_KEEPS_STACK(api.Finalize(&portless));
 }
 
 }  // namespace
@@ -513,26 +504,18 @@ extern "C" void HostEntry() {
     SetUnhandledExceptionFilter(reinterpret_cast<void*>(OnCrash));
 
     // The exports as autocut.lib binds them: _Initialize@4 and so on.
-    const Api linked = {&Initialize,
-                        &Finalize,
-                        &RegisterCallback,
-                        &UnregisterCallback,
-                        &GetAutomaticPaperCutSetting,
-                        &SetCloserToAutoCutSetting,
-                        &SetPaperCutPrintLogoSetting,
-                        &SetNotUseThisFunctionSetting,
-                        &SetClearPaperCutPrintLogoSetting,
-                        &GetAutoCutTopLogoSettingValue,
-                        &GetAutoCutBottomLogoSettingValue};
+#define API_LINKED(name, ordinal) &::name,
+    const Api linked = {AUTOCUT_EXPORT_LIST(API_LINKED)};
+#undef API_LINKED
     RunSession("through autocut.lib", linked);
 
     g_session = "GetProcAddress";
     const Handle dll = LoadLibraryA("autocut.dll");
     Check(dll != nullptr, "LoadLibrary(autocut.dll)");
     if (dll != nullptr) {
-        for (uint32_t i = 0; i < EXPORT_COUNT; ++i) {
-            void* byName = Find(dll, i, false);
-            Check(byName != nullptr && byName == Find(dll, i, true), kExportNames[i]);
+        for (const HostExport& e : kExports) {
+            void* byName = Find(dll, e, false);
+            Check(byName != nullptr && byName == Find(dll, e, true), e.name);
         }
         const Api byName = Resolve(dll, false);
         const Api byOrdinal = Resolve(dll, true);

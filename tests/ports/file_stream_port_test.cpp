@@ -6,12 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
 
+#include "scoped_temp_dir.h"
 #include "serial_port.h"
 
 namespace {
@@ -36,18 +36,12 @@ std::string Contents(const std::string& path) {
 class FileStreamPortTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/autocut-usb-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        ASSERT_FALSE(dir_.empty());
         std::ofstream(dir_ + "/victim.json") << "{\"keep\": true}\n";
         ASSERT_EQ(::mkfifo((dir_ + "/fifo").c_str(), 0600), 0);
     }
-    void TearDown() override {
-        ::unlink((dir_ + "/victim.json").c_str());
-        ::unlink((dir_ + "/fifo").c_str());
-        ::rmdir(dir_.c_str());
-    }
-    std::string dir_;
+    const autocut_test::ScopedTempDir folder_{"usb"};
+    const std::string dir_ = folder_.Path();
 };
 
 TEST_F(FileStreamPortTest, AnythingButACharacterDeviceIsRefusedUntouched) {

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "scoped_temp_dir.h"
+
 namespace {
 
 using autocut::ports::DescribeMissingAccess;
@@ -37,7 +39,8 @@ TEST(PermissionHint, NamesTheGroupTheUserLacks) {
 
 TEST(PermissionHint, ReadsTheDevicesGroup) {
     // A file of the process's own group: whatever refuses it, the group does not.
-    const std::string path = ::testing::TempDir() + "autocut-hint-" + std::to_string(::getpid());
+    const autocut_test::ScopedTempDir dir("hint");
+    const std::string path = dir.File("device");
     std::ofstream(path) << "x";
     ASSERT_EQ(::chmod(path.c_str(), 0660), 0);
     EXPECT_EQ(autocut::ports::PermissionHint(path), "");

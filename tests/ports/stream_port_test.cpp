@@ -225,8 +225,8 @@ TEST(StreamPort, APrinterThatFallsSilentCostsOneTimeoutThenAProbePerRequest) {
     const Bytes asks[] = {wire::kAsk100, wire::kAskTop, wire::kAskBottom, wire::kAskExtended};
     std::vector<int> costs;
     for (const Bytes& ask : asks) {
-        line.waits.clear();
         line.Ask(ask);
+        line.waits.clear();  // the reads of the reply alone
         const auto got = line.Collect();
         EXPECT_EQ(got.last, PORT_NO_DATA);
         EXPECT_TRUE(got.bytes.empty());
@@ -246,7 +246,8 @@ TEST(StreamPort, APrinterThatWakesUpIsReadAgainWithTheWholeTimeout) {
     FakeLine line(kTimeout, {kSilent,
                              {{kProbe / 2, head}, {kProbe * 3, tail}},  // starts within the probe, ends after it
                              {{kTimeout * 9 / 10, reply}}});
-    line.Ask(wire::kAsk100);
+    // Another form first: a reply of the silent request's form would be taken for its late reply.
+    line.Ask(wire::kAskTop);
     EXPECT_EQ(line.Collect().last, PORT_NO_DATA);
     for (int request = 1; request < 3; ++request) {
         line.Ask(wire::kAsk100);
@@ -325,3 +326,114 @@ TEST(StreamPort, AFailedWriteSaysWhetherThePrinterMayStillApplyTheCommand) {
 }
 
 }  // namespace
+
+// ---- late replies -------------------------------------------------------------
+
+// Every reply form comes late, after its request's wait, while the next
+// request (of every form, its own too) waits: the next one gets its own reply
+// and nothing of the late one.
+TEST(StreamPort, ALateReplyIsNeverTakenForTheNextRequestsReply) {
+    for (const ReplyCase& late : kReplyCases) {
+        for (const ReplyCase& next : kReplyCases) {
+            FakeLine line(kTimeout, {{{kTimeout + 10, late.reply}}, {{20, next.reply}}});
+            line.Ask(late.request);
+            const auto first = line.Collect();
+            EXPECT_EQ(first.last, PORT_NO_DATA) << late.name << " then " << next.name;
+            EXPECT_TRUE(first.bytes.empty()) << late.name << " then " << next.name;
+            line.Ask(next.request);
+            const auto second = line.Collect();
+            EXPECT_EQ(second.last, PORT_OK) << late.name << " then " << next.name;
+            EXPECT_EQ(second.bytes, next.reply) << late.name << " then " << next.name;
+        }
+    }
+}
+
+// Requests in order, each with its reply, and what each collects.
+struct Step {
+    Bytes request;
+    Reply reply;
+    int pauseMs;  // the host's time between the previous request and this one
+    PortStatus last;
+    Bytes collected;
+};
+
+struct LateCase {
+    const char* name;
+    std::vector<Step> steps;
+    std::string lastError;  // the port's reason at the end
+};
+
+TEST(StreamPort, LateRepliesAreDroppedWhereverTheyComeAndTheReasonSaysSo) {
+    const Bytes value1 = wire::ValueReply("100", "1");
+    const Bytes value2 = wire::ValueReply("100", "2");
+    const Bytes top = wire::TopReply(0x41, 0x42, '1', "2");
+    const Bytes bottom = wire::BottomReply(0x43, 0x44, '0');
+    const Bytes topHead(top.begin(), top.begin() + 6);
+    const Bytes topTail(top.begin() + 6, top.end());
+    const std::string late = "; a late reply came afterwards and was dropped";
+    const std::string silent = "the printer did not answer: no byte within 3000 ms";
+    const std::string probed = silent + ", nor within " + std::to_string(kProbe) + " ms on the request after it";
+    const LateCase cases[] = {
+        {"before the next request goes out",
+         {{wire::kAsk100, {{kTimeout + 10, value1}}, 0, PORT_NO_DATA, {}},
+          {wire::kAsk100, {{20, value2}}, 50, PORT_OK, value2}},
+         silent + late},
+        {"while the next request waits, of its form",
+         {{wire::kAsk100, {{kTimeout + 10, value1}}, 0, PORT_NO_DATA, {}},
+          {wire::kAsk100, {{20, value2}}, 0, PORT_OK, value2}},
+         silent + late},
+        {"two late replies while a third request waits",
+         {{wire::kAsk100, {{kTimeout + kProbe + 10, value1}}, 0, PORT_NO_DATA, {}},
+          {wire::kAskTop, {{kProbe + 20, top}}, 0, PORT_NO_DATA, {}},
+          {wire::kAskBottom, {{30, bottom}}, 0, PORT_OK, bottom}},
+         probed + late},
+        {"the rest of a reply cut short by its wait",
+         {{wire::kAskTop, {{10, topHead}, {kTimeout + 10, topTail}}, 0, PORT_NO_DATA, topHead},
+          {wire::kAskBottom, {{20, bottom}}, 0, PORT_OK, bottom}},
+         "the printer's reply stopped part way: the rest did not come within 3000 ms" + late},
+        {"a reply that never comes",
+         {{wire::kEnter, kSilent, 0, PORT_NO_DATA, {}}, {wire::kAsk100, {{20, value2}}, 0, PORT_OK, value2}},
+         silent},
+        {"only the late reply comes",
+         {{wire::kAsk100, {{kTimeout + 10, value1}}, 0, PORT_NO_DATA, {}},
+          {wire::kAskTop, kSilent, 0, PORT_NO_DATA, {}}},
+         "the printer did not answer within 3000 ms: only a late reply to an earlier request came, and was dropped"},
+        // The late byte ends the probes: the printer answers, if late.
+        {"a late reply gives the next requests the whole timeout",
+         {{wire::kAsk100, {{kTimeout + kProbe + 5, value1}}, 0, PORT_NO_DATA, {}},
+          {wire::kAskTop, kSilent, 0, PORT_NO_DATA, {}},
+          {wire::kAskBottom, {{kProbe * 3, bottom}}, 0, PORT_OK, bottom},
+          {wire::kAskTop, {{kProbe * 3, top}}, 0, PORT_OK, top}},
+         probed + late},
+    };
+    for (const LateCase& c : cases) {
+        std::deque<Reply> replies;
+        for (const Step& s : c.steps) replies.push_back(s.reply);
+        FakeLine line(kTimeout, replies);
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& s = c.steps[i];
+            line.nowMs += s.pauseMs;
+            line.Ask(s.request);
+            const auto got = line.Collect();
+            EXPECT_EQ(got.last, s.last) << c.name << ", request " << i;
+            EXPECT_EQ(got.bytes, s.collected) << c.name << ", request " << i;
+        }
+        EXPECT_EQ(line.LastError(), c.lastError) << c.name;
+    }
+}
+
+// ClearInput drops what has come, and the late reply among it is accounted
+// for: the next request of its form is not kept waiting for it.
+TEST(StreamPort, ALateReplyDroppedWithClearedInputIsNotAwaitedAgain) {
+    const Bytes value1 = wire::ValueReply("100", "1");
+    const Bytes value2 = wire::ValueReply("100", "2");
+    FakeLine line(kTimeout, {{{kTimeout + 10, value1}}, {{20, value2}}});
+    line.Ask(wire::kAsk100);
+    EXPECT_EQ(line.Collect().last, PORT_NO_DATA);
+    line.nowMs += 50;
+    line.ClearInput();
+    line.Ask(wire::kAsk100);
+    const auto got = line.Collect();
+    EXPECT_EQ(got.last, PORT_OK);
+    EXPECT_EQ(got.bytes, value2);
+}

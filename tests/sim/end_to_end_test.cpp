@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "library_api.h"
+#include "library_engine_test.h"
 #include "printer_replies.h"
 #include "simulated_port.h"
 #include "virtual_printer.h"
@@ -14,17 +14,12 @@ namespace {
 using autocut::sim::SimFaults;
 using autocut::sim::SimulatedPort;
 using autocut::sim::VirtualPrinter;
-using autocut_test::LibraryApi;
+using autocut_test::LibraryEngineTest;
 using autocut_test::MakeLogo;
 
-class EndToEnd : public ::testing::Test {
+class EndToEnd : public LibraryEngineTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(api.error.empty()) << api.error;
-        handle = api.Initialize(&port);
-        ASSERT_NE(handle, nullptr);
-    }
-    void TearDown() override { api.Finalize(&handle); }
+    PrinterPort* EnginePort() override { return &port; }
 
     struct Reading {
         ResultCode result;
@@ -41,11 +36,8 @@ protected:
         return r;
     }
 
-
-    const LibraryApi& api = LibraryApi::Get();
     VirtualPrinter printer;
     SimulatedPort port{printer};
-    EngineHandle handle = nullptr;
 };
 
 TEST_F(EndToEnd, SettingCutValueReadsBackWithLogosCleared) {

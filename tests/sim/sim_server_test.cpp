@@ -2,6 +2,7 @@
 // hand-written bytes, and the state file it keeps.
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -9,8 +10,9 @@
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
-#include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +23,7 @@
 #include "child_process.h"
 #include "loopback.h"
 #include "printer_replies.h"
+#include "scoped_temp_dir.h"
 #include "virtual_printer.h"
 
 namespace {
@@ -127,10 +130,8 @@ protected:
     }
 
     std::unique_ptr<ChildProcess> sim;
-    const std::string state = ::testing::TempDir() + "autocut-sim-state-" + std::to_string(::getpid()) + ".json";
-    void TearDown() override {
-        for (const char* end : {"", ".lock", ".tmp"}) std::remove((state + end).c_str());
-    }
+    const ScopedTempDir dir{"sim-server"};
+    const std::string state = dir.File("state.json");
 };
 
 struct Exchange {
@@ -243,6 +244,7 @@ TEST_F(SimProgram, RefusesBadArguments) {
     const std::vector<std::string> bad[] = {
         {"--faults", "stall=1"}, {"--faults", "loud"}, {"--listen", "nowhere"}, {"--listen", "127.0.0.1:70000"},
         {"--bogus"}, {"--baud", "9600"}, {"--pty", "--baud", "0"}, {"--idle-timeout", "0"},
+        {"--setting-mode-timeout", "0"}, {"--setting-mode-timeout", "soon"},
     };
     for (const auto& args : bad) {
         std::vector<std::string> argv = {AUTOCUT_SIM_PATH};
@@ -373,6 +375,51 @@ TEST_F(SimProgram, ClosesIdleClientsAndAHostStalledInSettingMode) {
     EXPECT_EQ(Stop(), 0);
 }
 
+// A host that keeps setting mode and asks a setting now and then never
+// idles, yet it may keep setting mode only for the bound: then the printer
+// leaves it on its own, keeps what the host wrote in it, and serves the host
+// that waited. A TCP holder is closed; on the pty setting mode is left.
+TEST_F(SimProgram, AHostKeepsSettingModeOnlyForTheBound) {
+    for (const bool pty : {false, true}) {
+        SCOPED_TRACE(pty ? "pty" : "tcp");
+        std::vector<std::string> options = {"--setting-mode-timeout", "0.5", "--idle-timeout", "60"};
+        if (pty) options.push_back("--pty");
+        const int port = Start(options);
+        ASSERT_GT(port, 0);
+        const auto holder = pty ? std::make_unique<Connection>(PtyDevice()) : std::make_unique<Connection>(port);
+        ASSERT_TRUE(holder->Open());
+        holder->Send(Cat({kEnter, Set100(9)}));
+        ASSERT_EQ(holder->Receive(kAck.size()), kAck);
+        const int fd = holder->Fd();
+
+        // Asks every 100 ms or so, until its connection is closed or the test ends.
+        std::atomic<bool> done{false};
+        std::atomic<bool> closed{false};
+        std::thread asking([&] {
+            for (int i = 0; i < 150 && !done; ++i) {
+                const ssize_t sent = pty ? ::write(fd, kAsk100.data(), kAsk100.size())
+                                         : ::send(fd, kAsk100.data(), kAsk100.size(), MSG_NOSIGNAL);
+                pollfd p{fd, POLLIN, 0};
+                uint8_t buffer[64];
+                if (sent < 0 || (::poll(&p, 1, 100) > 0 && ::read(fd, buffer, sizeof buffer) <= 0)) {
+                    closed = true;
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
+        Connection waiting(port);
+        waiting.Send(Cat({Set100(5), kAsk100}));
+        EXPECT_EQ(waiting.Receive(ValueReply("100", "9").size(), 20000), ValueReply("100", "9"))
+            << "served while the holder still asks, with what it wrote; the waiting host's own write came outside "
+               "setting mode";
+        done = pty;  // a client asks on until it finds its connection closed
+        asking.join();
+        EXPECT_EQ(closed, !pty) << "a client is closed, the pty stays";
+        EXPECT_EQ(Stop(), 0);
+    }
+}
+
 TEST_F(SimProgram, StopsWhileAClientDoesNotReadItsReplies) {
     const int port = Start({});
     ASSERT_GT(port, 0);
@@ -415,7 +462,7 @@ TEST_F(SimProgram, ThePtyAndTcpKeepTheirOwnParsers) {
 TEST_F(SimProgram, RefusesAStateFileItCannotUseAndLeavesItAsItIs) {
     ASSERT_NO_FATAL_FAILURE(MakeState(4321));
     const std::string valid = Contents(state);
-    const std::string folder = state + ".d";
+    const std::string folder = dir.Path();
     std::filesystem::create_directories(folder + "/a-folder");
     enum class Put { kFile, kNothing };
     const struct {
@@ -440,9 +487,10 @@ TEST_F(SimProgram, RefusesAStateFileItCannotUseAndLeavesItAsItIs) {
         EXPECT_NE(r.err.find(c.path), std::string::npos) << c.what << ": " << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.what << ": " << r.err;
         if (c.put == Put::kFile) EXPECT_TRUE(Contents(c.path) == c.content) << c.what << ": the file was written";
-        EXPECT_FALSE(std::filesystem::exists(c.path + ".tmp")) << c.what;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            EXPECT_NE(entry.path().extension(), ".tmp") << c.what << ": " << entry.path() << " was left";
+        }
     }
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(SimProgram, ReadOnlySessionsNeverWriteTheStateFile) {
@@ -468,7 +516,8 @@ TEST_F(SimProgram, ReadOnlySessionsNeverWriteTheStateFile) {
 }
 
 TEST_F(SimProgram, ASaveThatFailsIsTakenBackAndReported) {
-    const std::string folder = state + ".d";
+    // The folder goes once the program has loaded from it: its next save fails.
+    const std::string folder = dir.File("going");
     std::filesystem::create_directories(folder);
     const std::string path = folder + "/state.json";
     const int port = Start({"--state", path});

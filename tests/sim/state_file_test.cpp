@@ -1,12 +1,14 @@
 // The state file: whole replacements, a size limit, paths it refuses, and a
 // lock that keeps read-modify-write cycles of several holders apart.
+#include "state_file.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
+#include "scratch_folder_test.h"
 #include "state_file.h"
 
 #ifdef _WIN32
@@ -21,31 +23,13 @@ using autocut::sim::StateFile;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-class StateFileTest : public ::testing::Test {
+class StateFileTest : public autocut_test::ScratchFolderTest {
 protected:
     void SetUp() override {
-        folder = fs::path(::testing::TempDir()) /
-                 (std::string("autocut-state-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        ScratchFolderTest::SetUp();
         path = (folder / "state.json").string();
     }
-    void TearDown() override { fs::remove_all(folder); }
 
-    static std::string Contents(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    fs::path folder;
     std::string path;
 };
 
@@ -92,6 +76,33 @@ TEST_F(StateFileTest, RefusesPathsThatCannotHoldAStateFile) {
     }
 }
 
+// A link is followed to the file it names, even one not made yet: the lock
+// and the saves are that file's, and the link stays a link.
+TEST_F(StateFileTest, ALinkIsFollowedToItsFileAndKept) {
+    const std::string link = (folder / "link.json").string();
+    std::error_code failed;
+    fs::create_symlink("state.json", link, failed);
+    if (failed) GTEST_SKIP() << "no symbolic links here: " << failed.message();
+    std::string error;
+    {
+        auto file = StateFile::Open(link, &error);
+        ASSERT_TRUE(file) << error;
+        EXPECT_TRUE(file->Missing());
+        EXPECT_EQ(fs::path(file->Path()), folder / "state.json");
+        EXPECT_FALSE(StateFile::Open(path, &error, 0ms)) << "one lock for both names";
+        ASSERT_TRUE(file->Write("saved", &error)) << error;
+    }
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Contents(path), "saved");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"link.json", "state.json", "state.json.lock"}));
+
+    // A link to what cannot hold a state file is refused as that would be.
+    fs::create_directory(folder / "a-folder");
+    fs::create_symlink("a-folder", folder / "folder-link.json");
+    EXPECT_FALSE(StateFile::Open((folder / "folder-link.json").string(), &error));
+    EXPECT_NE(error.find("not a regular file (a folder)"), std::string::npos) << error;
+}
+
 TEST_F(StateFileTest, ReadsUpToTheSizeLimitAndNoMore) {
     for (const size_t size : {StateFile::kMaxSize, StateFile::kMaxSize + 1}) {
         std::ofstream(path, std::ios::binary) << std::string(size, ' ');
@@ -111,13 +122,17 @@ TEST_F(StateFileTest, AFailedWriteLeavesTheOldFileWhole) {
     auto file = StateFile::Open(path, &error);
     ASSERT_TRUE(file) << error;
     ASSERT_TRUE(file->Write("old", &error)) << error;
-    fs::create_directory(path + ".tmp");  // the temporary file cannot be made
+    // The folder moved away while the file is held: no temporary file can be made beside it.
+    const fs::path away = folder.string() + "-away";
+    fs::remove_all(away);
+    fs::rename(folder, away);
 
     EXPECT_FALSE(file->Write("new", &error));
-    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_EQ(error.rfind("cannot write " + path + " (creating ", 0), 0u) << error;
+    fs::rename(away, folder);
     EXPECT_EQ(Contents(path), "old");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"state.json", "state.json.lock"}));
 
-    fs::remove(path + ".tmp");
     EXPECT_TRUE(file->Write("new", &error)) << error;
     EXPECT_EQ(Contents(path), "new");
 }

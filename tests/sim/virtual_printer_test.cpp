@@ -1,13 +1,14 @@
 // The virtual printer's own parser: commands in any split, data that changes
 // nothing, setting mode, and its state file.
+#include "virtual_printer.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "printer_replies.h"
+#include "scoped_temp_dir.h"
 #include "sim_faults.h"
-#include "virtual_printer.h"
 
 namespace {
 
@@ -107,7 +108,8 @@ TEST(VirtualPrinter, FallsSilentAfterACountOfCommands) {
 TEST(VirtualPrinter, StateSurvivesItsFile) {
     VirtualPrinter printer;
     printer.Consume(Session(4321));
-    const std::string path = ::testing::TempDir() + "autocut-printer-state.json";
+    const autocut_test::ScopedTempDir dir("printer-state");
+    const std::string path = dir.File("state.json");
     std::string error;
     ASSERT_TRUE(printer.Save(path, &error)) << error;
 
@@ -116,7 +118,6 @@ TEST(VirtualPrinter, StateSurvivesItsFile) {
     EXPECT_TRUE(restored.State() == printer.State());
     EXPECT_EQ(restored.State().customized[100], 4321);
     EXPECT_EQ(restored.State().top.lineCount, 5);
-    std::remove(path.c_str());
 }
 
 // The state file holds the configuration document that autocutctl prints,
@@ -180,14 +181,21 @@ TEST(VirtualPrinter, ReadsTheEarlierStateFile) {
 }
 
 TEST(VirtualPrinter, RefusesStateThatIsNotOne) {
+    using namespace std::string_literals;
     VirtualPrinter printer;
     printer.MutableState().customized[100] = 9;
     const struct {
-        const char* text;
+        std::string text;
         const char* error;  // the start of the message, after the file's name
     } cases[] = {
         {"", "not JSON"},
         {"[]x", "not JSON"},
+        // whatever follows the value, a NUL byte included
+        {"{\"schema\": 1, \"configuration\": {\"schema\": 1}}\0garbage"s, "not JSON: a NUL byte at offset 45"},
+        {"{\"customized\": {\"100\": 5}}\n\0"s, "not JSON: a NUL byte at offset 27"},
+        {"{\"customized\": {\"1\0\": 5}}"s, "not JSON: a NUL byte at offset 18"},
+        {"{\"customized\": {\"100\": 5}} {}", "not JSON"},
+        {"{\"customized\": {\"100\": 5}}\x1b[2J", "not JSON"},
         {"[]", "must be an object, not []"},
         {"7", "must be an object, not 7"},
         // the earlier form

@@ -9,7 +9,7 @@ namespace autocut_test {
 
 // The shipped library as a host loads it, once per test program. Calls go
 // through its export pointers only.
-struct LibraryApi : autocut::tools::AutocutLibrary {
+struct LibraryApi : autocut::support::AutocutLibrary {
     static const LibraryApi& Get();
     std::string error;  // why loading failed; empty when it worked
 };

@@ -2,7 +2,7 @@
 #define AUTOCUT_TESTS_PRINTER_REPLIES_H
 
 // The commands and replies of the wire, written out byte by byte for the
-// tests, independently of the library's tables.
+// tests, apart from the library's src/commands/wire_bytes.h on purpose.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,10 +1,10 @@
 // autocutctl as a user runs it, as a subprocess, against autocut-sim over TCP
 // and over its pseudo-terminal.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -17,9 +17,10 @@
 #include "autocut/autocut.h"
 #include "child_process.h"
 #include "dead_printer.h"
+#include "printer_fleet.h"
 #include "printer_replies.h"
 #include "relay.h"
-#include "printer_fleet.h"
+#include "scoped_temp_dir.h"
 
 namespace {
 
@@ -164,8 +165,10 @@ std::vector<std::string> WithPort(std::vector<std::string> args, const std::stri
     return args;
 }
 
+// A file of this program's tests, in a folder of their own removed at the end.
 std::string TempPath(const std::string& name) {
-    return ::testing::TempDir() + "autocut-ctl-" + name + "-" + std::to_string(::getpid());
+    static const autocut_test::ScopedTempDir dir("autocutctl");
+    return dir.File(name);
 }
 
 // Good arguments do what they say to a virtual printer; bad ones exit 2 with
@@ -222,7 +225,7 @@ TEST(Autocutctl, ArgumentsAreReadAsDocumentedAndBadOnesSendNothing) {
     };
     DeadPrinter printer;
     const std::string dead = "tcp://127.0.0.1:" + std::to_string(printer.Port());
-    const std::string state = TempPath("arguments") + ".json";
+    const std::string state = TempPath("arguments.json");
     for (const auto& c : cases) {
         std::remove(state.c_str());
         const std::vector<std::string> args = WithPort(c.args, c.code == 0 ? "sim:" + state : dead);
@@ -241,7 +244,6 @@ TEST(Autocutctl, ArgumentsAreReadAsDocumentedAndBadOnesSendNothing) {
         EXPECT_EQ(shown[json::json_pointer(c.field)], c.value) << Joined(args) << shown;
     }
     EXPECT_EQ(printer.Connections(), 0) << "bad arguments send nothing";
-    std::remove(state.c_str());
 }
 
 TEST(Autocutctl, DeadPrinterFailsWithinItsTimeout) {
@@ -321,7 +323,7 @@ TEST(Autocutctl, FleetWithOneDeadPrinter) {
     Simulator a(false), b(false), c(false);
     DeadPrinter dead;
     const std::string deadPort = "tcp://127.0.0.1:" + std::to_string(dead.Port());
-    const std::string file = ::testing::TempDir() + "autocut-fleet-" + std::to_string(::getpid());
+    const std::string file = TempPath("fleet-ports");
     std::ofstream(file) << "# the fleet\n" << b.address << "\n\n" << "kitchen " << deadPort << "  # by the fryer\n"
                         << c.address << "\n";
 
@@ -349,7 +351,6 @@ TEST(Autocutctl, FleetWithOneDeadPrinter) {
     EXPECT_NE(r.out.find("kitchen (" + deadPort + "): failed: the printer sent nothing back"), std::string::npos)
         << "the name in the outcome line\n"
         << r.out;
-    std::remove(file.c_str());
 }
 
 // 256 printers in one run, each answering with its own value on its own
@@ -401,14 +402,12 @@ TEST(Autocutctl, HundredsOfPrintersInOneRun) {
 }
 
 TEST(Autocutctl, BuiltInSimulatorKeepsItsStateFile) {
-    const std::string state = ::testing::TempDir() + "autocut-ctl-sim-" + std::to_string(::getpid()) + ".json";
-    std::remove(state.c_str());
+    const std::string state = TempPath("kept.json");
     ASSERT_EQ(Ctl({"--port", "sim:" + state, "set-cut", "12"}).code, 0);
     EXPECT_EQ(Json(Ctl({"--port", "sim:" + state, "--json", "show"}))["value"], 12);
     const RunResult r = Ctl({"--port", "sim?no-ack", "set-cut", "12"});
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("(ERR_PRINTER, -50)"), std::string::npos) << r.err;
-    std::remove(state.c_str());
 }
 
 std::string FileText(const std::string& path) {
@@ -419,8 +418,7 @@ std::string FileText(const std::string& path) {
 }
 
 TEST(Autocutctl, ReadsNeverWriteTheStateFile) {
-    const std::string state = ::testing::TempDir() + "autocut-ctl-reads-" + std::to_string(::getpid()) + ".json";
-    std::remove(state.c_str());
+    const std::string state = TempPath("reads.json");
     for (const char* read : {"show", "top", "bottom"}) {
         EXPECT_EQ(Ctl({"--port", "sim:" + state, read}).code, 0) << read;
         EXPECT_FALSE(std::ifstream(state)) << read << " created the state file";
@@ -434,7 +432,6 @@ TEST(Autocutctl, ReadsNeverWriteTheStateFile) {
         EXPECT_EQ(FileText(state), written) << read << " rewrote the state file";
     }
     EXPECT_EQ(Json(Ctl({"--port", "sim:" + state, "--json", "show"}))["value"], 7);
-    std::remove(state.c_str());
 }
 
 TEST(Autocutctl, AStateFileThatCannotBeWrittenIsRefusedBeforeAnythingRuns) {
@@ -470,13 +467,21 @@ json WholeDocument(const std::string& fields) {
     return whole;
 }
 
-// A state file of the virtual printer with `fields`; removed after.
+// A state file of the virtual printer with `fields`.
 struct StateFile {
     StateFile(const std::string& name, const std::string& fields) : path(TempPath(name)) {
         std::ofstream(path) << "{\"schema\": 1, \"configuration\": " << Document(fields) << "}";
     }
-    ~StateFile() { std::remove(path.c_str()); }
     std::string Port() const { return "sim:" + path; }
+    std::string path;
+};
+
+// A configuration document with `fields`; removed after.
+struct DocumentFile {
+    DocumentFile(const std::string& name, const std::string& fields) : path(TempPath(name)) {
+        std::ofstream(path) << Document(fields);
+    }
+    ~DocumentFile() { std::remove(path.c_str()); }
     std::string path;
 };
 
@@ -573,7 +578,7 @@ TEST(Autocutctl, WriteSubcommandsChangeOnlyWhatTheyName) {
 TEST(Autocutctl, DryRunPlansAndSendsNoWrite) {
     const StateFile printer("dry-run", "\"cutSetting\": 3, " + kLogos);
     const std::string before = FileText(printer.path);
-    const StateFile desired("dry-run-desired", R"("cutSetting": 258, "top": {"alignment": 1})");
+    const DocumentFile desired("dry-run-desired", R"("cutSetting": 258, "top": {"alignment": 1})");
 
     RunResult r = Ctl({"--port", printer.Port(), "--json", "apply", "--dry-run", desired.path});
     EXPECT_EQ(r.code, 3) << "differences found" << r.err;
@@ -629,7 +634,6 @@ TEST(Autocutctl, GetThenApplyCopiesAConfiguration) {
     r = RunProgram({"/bin/sh", "-c", line});
     EXPECT_EQ(r.code, 0) << r.out << r.err;
     EXPECT_EQ(Ctl({"--port", piped.Port(), "diff", copy}).code, 0);
-    std::remove(copy.c_str());
 }
 
 TEST(Autocutctl, MalformedDocumentsSendNothing) {
@@ -663,7 +667,6 @@ TEST(Autocutctl, MalformedDocumentsSendNothing) {
             EXPECT_NE(r.err.find(c.reason), std::string::npos) << c.text << "\n" << r.err;
         }
     }
-    std::remove(file.c_str());
     EXPECT_EQ(printer.Connections(), 0) << "a bad document sends nothing";
 }
 
@@ -695,7 +698,8 @@ TEST(Autocutctl, FailureInTheMiddleTellsWhatWasChanged) {
         if (c.faults == "dropped") {
             sim = std::make_unique<Simulator>(false);
             direct = sim->address;
-            ASSERT_EQ(Ctl({"--port", direct, "apply", state.path}).code, 0);
+            const DocumentFile held("middle-held", start);
+            ASSERT_EQ(Ctl({"--port", direct, "apply", held.path}).code, 0);
             relay = std::make_unique<Relay>(std::stoi(direct.substr(direct.rfind(':') + 1)),
                                             autocut_test::wire::kEnter, Relay::Action::Cut);
             port = "tcp://127.0.0.1:" + std::to_string(relay->Port());
@@ -759,7 +763,7 @@ TEST(Autocutctl, AWriteThatDoesNotReadBackIsNotConfirmed) {
 
 TEST(Autocutctl, FleetInTheOrderOfTheInputWithASummary) {
     const std::string desired = "\"cutSetting\": 258, " + kLogos;
-    const StateFile document("fleet-desired", desired);
+    const DocumentFile document("fleet-desired", desired);
     const StateFile configured("fleet-configured", desired);
     const StateFile different("fleet-different", "\"cutSetting\": 258");
     DeadPrinter dead;
@@ -791,8 +795,8 @@ TEST(Autocutctl, FleetInTheOrderOfTheInputWithASummary) {
 
     r = Ctl({"--port", configured.Port(), "--port", different.Port(), "--json", "diff", document.path});
     EXPECT_EQ(r.code, 0) << "every printer as desired" << r.err;
-    EXPECT_EQ(JsonLines(r.out).back(), json::parse(R"({"schema":1,"summary":{"printers":2,"same":2,"differ":0,"failed":0,"interrupted":0}})"));
-    std::remove(ports.c_str());
+    EXPECT_EQ(JsonLines(r.out).back(),
+              json::parse(R"({"schema":1,"summary":{"printers":2,"same":2,"differ":0,"failed":0,"interrupted":0}})"));
 }
 
 // autocutctl with its standard output on `out`, a descriptor that it
@@ -930,7 +934,7 @@ RunResult Shell(const std::string& line) { return RunProgram({"/bin/sh", "-c", l
 std::string Quote(const std::string& text) { return "'" + text + "'"; }
 
 TEST(Autocutctl, ShowsAKnownPrinterInWords) {
-    const std::string state = TempPath("known") + ".json";
+    const std::string state = TempPath("known.json");
     std::ofstream(state) << R"({"schema": 1, "configuration": {"schema": 1, "cutSetting": 258,
         "top": {"keyCode1": 65, "keyCode2": 66, "alignment": 1, "lineCount": 2},
         "bottom": {"keyCode1": 32, "keyCode2": 33, "alignment": 2},
@@ -943,7 +947,6 @@ TEST(Autocutctl, ShowsAKnownPrinterInWords) {
                      "  bottom logo     20,21, right (2)\n"
                      "  extended items  30 off, 40 on, 41 off, 42 off, 43 on\n");
     EXPECT_EQ(r.err, "");
-    std::remove(state.c_str());
 }
 
 TEST(Autocutctl, TracesEveryCommandOnStandardError) {
@@ -1013,7 +1016,8 @@ TEST(Autocutctl, DefaultPrinterAndPortsFileFromStandardInput) {
 // Bytes that are not UTF-8 in an address reach the JSON output replaced; the
 // healthy printers beside it still get their outcomes.
 TEST(Autocutctl, OddBytesNeverBreakTheJsonOutput) {
-    const RunResult r = Ctl({"--json", "--port", "usb:printer-\xff", "--port", "sim", "--port", "sim:\xfe.json", "show"});
+    const RunResult r = Ctl(
+        {"--json", "--port", "usb:printer-\xff", "--port", "sim", "--port", "sim:" + TempPath("\xfe.json"), "show"});
     EXPECT_EQ(r.code, 1) << r.err;
     std::istringstream lines(r.out);
     std::string line;
@@ -1027,7 +1031,6 @@ TEST(Autocutctl, OddBytesNeverBreakTheJsonOutput) {
         if (o["result"] != "RESULT_OK") EXPECT_EQ(o["port"], "usb:printer-\xEF\xBF\xBD") << o;
     }
     EXPECT_EQ(ok, 2) << r.out;
-    std::remove("\xfe.json");
 }
 
 }  // namespace

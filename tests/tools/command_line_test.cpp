@@ -10,6 +10,7 @@
 
 #include "apply_command.h"
 #include "diff_command.h"
+#include "scoped_temp_dir.h"
 #include "sim_scheme.h"
 
 namespace {
@@ -79,15 +80,11 @@ TEST(CommandLine, TurnsArgumentsIntoTheSubcommand) {
     }
 }
 
-// A document file in the test's temporary folder, removed after.
+// A document file in a folder of its own, removed after.
 struct DocumentFile {
-    explicit DocumentFile(const std::string& text)
-        : path(::testing::TempDir() + "autocut-command-line-" + std::to_string(++count) + ".json") {
-        std::ofstream(path) << text;
-    }
-    ~DocumentFile() { std::remove(path.c_str()); }
-    std::string path;
-    static inline int count = 0;
+    explicit DocumentFile(const std::string& text) : path(dir.File("document.json")) { std::ofstream(path) << text; }
+    const autocut_test::ScopedTempDir dir{"command-line"};
+    const std::string path;
 };
 
 TEST(CommandLine, ReadsTheDocumentBeforeAnythingIsSent) {
@@ -102,8 +99,8 @@ TEST(CommandLine, ReadsTheDocumentBeforeAnythingIsSent) {
         EXPECT_EQ((diff != nullptr ? diff->Desired() : apply->Desired()).ToJson().dump(),
                   R"({"schema":1,"top":{"alignment":1}})");
     }
-    const DocumentFile shown(R"({"port": "tcp://p", "result": "RESULT_OK", "configuration": {"schema": 1,
-                               "cutSetting": 5}})");
+    const DocumentFile shown(R"({"schema": 1, "port": "tcp://p", "result": "RESULT_OK", "value": 5,
+                               "configuration": {"schema": 1, "cutSetting": 5}})");
     const CommandLine parsed = Parse({"--port", kPort, "apply", "--dry-run", shown.path.c_str()});
     ASSERT_TRUE(parsed.request) << parsed.errors;
     const auto& apply = dynamic_cast<const ApplyCommand&>(*parsed.request->subcommand);
@@ -258,6 +255,7 @@ TEST(CommandLine, RefusesWithOneLineThatNamesTheWord) {
         {{"help", "show", "top"}, "help: one subcommand at a time, not 'show' and 'top'", "autocutctl help --help"},
         {{"help", "--jsno"}, "unknown option '--jsno'; did you mean '--json'?", "autocutctl help --help"},
         {{"--port", "lpt1", "show"}, "--port: bad port address \"lpt1\"", "autocutctl --help"},
+        {{"--port", "sim:\x1B[2J.json", "show"}, "--port: the address holds a control character (0x1b)", "autocutctl --help"},
         {{"--port", "sim?loud", "show"}, "--port: bad port address \"sim?loud\": bad fault \"loud\"", "autocutctl --help"},
         {{"show"}, "no printer given: name one with --port ADDRESS, --ports-file FILE or AUTOCUT_PORT", "autocutctl --help"},
         {{"--port", kPort, "--ports-file", "/nonexistent/printers.txt", "show"},
@@ -314,7 +312,8 @@ TEST(CommandLine, AutocutPortIsTheDefaultPrinter) {
 }
 
 TEST(CommandLine, PortsFileGivesNamesAndRefusesASecondDrive) {
-    const std::string file = ::testing::TempDir() + "autocut-cl-ports-" + std::to_string(::getpid());
+    const autocut_test::ScopedTempDir dir("command-line");
+    const std::string file = dir.File("printers.txt");
     const struct {
         const char* text;
         std::vector<const char*> ports;  // --port ones
@@ -345,7 +344,6 @@ TEST(CommandLine, PortsFileGivesNamesAndRefusesASecondDrive) {
         EXPECT_EQ(parsed.request->ports, c.expected);
         EXPECT_EQ(parsed.request->names, c.names);
     }
-    std::remove(file.c_str());
 }
 
 TEST(CommandLine, HelpOnlyWhenAskedAndVersionApart) {

@@ -3,11 +3,11 @@
 #include "ports_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
+
+#include "scoped_temp_dir.h"
 
 namespace {
 
@@ -36,6 +36,11 @@ TEST(PortsFile, ReadsNamesAddressesAndSkipsTheRest) {
         {"a byte-order mark", "\xEF\xBB\xBF" "front tcp://192.0.2.1\n", "f:1 [front] tcp://192.0.2.1\n"},
         {"CRLF line ends, no last line end", "a tcp://192.0.2.1\r\nb tcp://192.0.2.2", "f:1 [a] tcp://192.0.2.1\nf:2 [b] tcp://192.0.2.2\n"},
         {"nothing but comments", "# none yet\n", ""},
+        {"names in UTF-8, a no-break space, tabs, form feeds and CRs between words",
+         "caf\xC3\xA9\ttcp://192.0.2.1\f\r\nk\xC2\xA0x tcp://192.0.2.2\n\vtcp://192.0.2.3\v\n",
+         "f:1 [caf\xC3\xA9] tcp://192.0.2.1\nf:2 [k\xC2\xA0x] tcp://192.0.2.2\nf:3 [] tcp://192.0.2.3\n"},
+        {"a control character in a comment, which is never shown", "a tcp://192.0.2.1 # \x1B[2J\n",
+         "f:1 [a] tcp://192.0.2.1\n"},
     };
     for (const auto& c : cases) {
         std::istringstream in(c.text);
@@ -47,8 +52,9 @@ TEST(PortsFile, ReadsNamesAddressesAndSkipsTheRest) {
 }
 
 TEST(PortsFile, RefusesABadLineWithItsNumberAndReason) {
+    using namespace std::string_literals;
     const struct {
-        const char* text;
+        std::string text;
         const char* error;
     } cases[] = {
         {"tcp://192.0.2.1\ntcp://192.0.2.2:99999\n", "f:2: bad port address \"tcp://192.0.2.2:99999\": port 99999"},
@@ -57,6 +63,15 @@ TEST(PortsFile, RefusesABadLineWithItsNumberAndReason) {
         {"tcp://192.0.2.1 tcp://192.0.2.2\n", "f:1: two addresses on one line: one printer a line, [NAME] ADDRESS"},
         {"k tcp://192.0.2.1\nk tcp://192.0.2.2\n", "f:2: the name k is given already, on line 1"},
         {"\xEF\xBB\xBF\n\xEF\xBB\xBFtcp://a\n", "f:2: bad port address"},  // a mark only at the start is skipped
+        // What a terminal would act on, in a name or an address that every outcome line prints.
+        {"ok tcp://192.0.2.1\nk\x1B[2J tcp://192.0.2.2\n", "f:2: the name holds a control character (0x1b)"},
+        {"\x1B[1A\x1B[2Kfront tcp://192.0.2.1\n", "f:1: the name holds a control character (0x1b)"},
+        {"back\x08\x08\x08\x08 tcp://192.0.2.1\n", "f:1: the name holds a control character (0x08)"},
+        {"k\x7F tcp://192.0.2.1\n", "f:1: the name holds a control character (0x7f)"},
+        {"k\xC2\x9B" "2J tcp://192.0.2.1\n", "f:1: the name holds a control character (U+009b)"},
+        {"k\0 tcp://192.0.2.1\n"s, "f:1: the name holds a control character (0x00)"},
+        {"k sim:/tmp/\x1B]0;title\x07.json\n", "f:1: the address holds a control character (0x1b)"},
+        {"sim:/tmp/a\xC2\x85.json\n", "f:1: the address holds a control character (U+0085)"},
     };
     for (const auto& c : cases) {
         std::istringstream in(c.text);
@@ -69,8 +84,9 @@ TEST(PortsFile, RefusesABadLineWithItsNumberAndReason) {
 }
 
 TEST(PortsFile, SaysWhyAFileCannotBeRead) {
-    const std::string dir = ::testing::TempDir();
-    const std::string file = dir + "autocut-ports-" + std::to_string(::getpid());
+    const autocut_test::ScopedTempDir folder("ports-file");
+    const std::string dir = folder.Path();
+    const std::string file = folder.File("printers.txt");
     std::ofstream(file) << "front tcp://192.0.2.1\n";
     const struct {
         std::string path;
@@ -87,7 +103,6 @@ TEST(PortsFile, SaysWhyAFileCannotBeRead) {
         EXPECT_EQ(error, c.error);
         if (c.error.empty()) EXPECT_EQ(Entries(entries), file + ":1 [front] tcp://192.0.2.1\n");
     }
-    std::remove(file.c_str());
 }
 
 }  // namespace

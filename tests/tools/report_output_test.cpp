@@ -11,6 +11,7 @@
 #include "diff_command.h"
 #include "get_command.h"
 #include "read_command.h"
+#include "scoped_temp_dir.h"
 
 namespace {
 
@@ -142,7 +143,8 @@ TEST(ReportWriter, EndsWithASummaryWhereTheSubcommandHasOne) {
 
 TEST(ReportWriter, TellsWhenTheOutputIsGone) {
     // A stream that takes no writes, as a closed pipe or a full disk.
-    const std::string path = ::testing::TempDir() + "autocut-writer-gone.txt";
+    const autocut_test::ScopedTempDir dir("writer-gone");
+    const std::string path = dir.File("output.txt");
     std::fclose(std::fopen(path.c_str(), "w"));
     std::FILE* gone = std::fopen(path.c_str(), "r");
     ASSERT_NE(gone, nullptr);
@@ -162,7 +164,6 @@ TEST(ReportWriter, TellsWhenTheOutputIsGone) {
         }
     }
     std::fclose(gone);
-    std::remove(path.c_str());
 }
 
 }  // namespace

@@ -52,6 +52,15 @@ expect() {
   [ "$status" -eq "$code" ] && [[ "$output" == *"$text"* ]]
   verdict $? "autocutctl $* (exit $status, wanted $code and \"$text\")"
 }
+# expect_from FILE CODE SUBSTRING ARGS...: as expect, with FILE piped to standard input.
+expect_from() {
+  local file="$1" code="$2" text="$3"
+  shift 3
+  output=$(cat "$file" | "$wine_bin" "$ctl" "$@" 2>&1 | tr -d '\r')
+  status=${PIPESTATUS[0]}  # autocutctl's, through pipefail
+  [ "$status" -eq "$code" ] && [[ "$output" == *"$text"* ]]
+  verdict $? "autocutctl $* < $file (exit $status, wanted $code and \"$text\")"
+}
 # expect_not CODE SUBSTRING ARGS...: autocutctl exits with CODE and does not print SUBSTRING.
 expect_not() {
   local code="$1" text="$2"
@@ -87,6 +96,27 @@ expect 2 "set-cut VALUE: '70000' is not a number from 0 to 65535" --port "$addre
 expect 2 "unknown subcommand 'shwo'; did you mean 'show'?" --port "$address" shwo
 echo '{"schema": 2}' > bad.json
 expect 2 "bad.json: schema: must be 1" --port "$address" apply bad.json
+# Nothing after a document's value: a NUL byte, or a Ctrl-Z that text mode would take for the end.
+# (Not nul.json: Windows takes NUL.anything for the device.)
+printf '{"schema":1,"cutSetting":7}\000garbage' > with-nul.json
+printf '{"schema":1,"cutSetting":7}\032{}' > ctrl-z.json
+expect 2 "with-nul.json: not JSON: a NUL byte at offset 27" --port "$address" apply with-nul.json
+expect_from with-nul.json 2 "-: not JSON: a NUL byte at offset 27" --port "$address" apply -
+expect_from ctrl-z.json 2 "-: not JSON" --port "$address" apply -
+# A read's JSON line is a document as it stands.
+"$wine_bin" "$ctl" --port "$address" --json show > shown.json
+expect_from shown.json 0 "sim:copy.json: changed" --port sim:copy.json apply -
+expect 0 "no differences" --port sim:copy.json diff shown.json
+# get -o writes a file, never a device; - is standard output.
+expect 2 "get -o NUL is a device, not a regular file" --port "$address" get -o NUL
+expect 2 "get -o nul.json is a device, not a regular file" --port "$address" get -o nul.json
+expect 2 "get -o . is a folder, not a regular file" --port "$address" get -o .
+expect 0 '"schema": 1' --port "$address" get -o -
+# One state file under two names is one printer; names hold no control characters.
+ln copy.json hard.json
+expect 2 "sim:hard.json is the same printer as sim:copy.json" --port sim:copy.json --port sim:hard.json show
+printf 'k\033[2J sim\n' > ports.txt
+expect 2 "ports.txt:1: the name holds a control character (0x1b)" --ports-file ports.txt show
 expect 1 "(ERR_PORT_60, -60)" --port "tcp://127.0.0.1:1" show
 expect 1 "refused" --port "tcp://127.0.0.1:1" show
 expect 0 "library 1." --version

@@ -138,22 +138,23 @@ int main(void) {
     if (dll == NULL) return 1;
 
     for (i = 0; i < EXPORT_COUNT; ++i) {
-        FARPROC byName = GetProcAddress(dll, kExportNames[i]);
-        FARPROC byOrdinal = GetProcAddress(dll, MAKEINTRESOURCEA(i + 2));
+        FARPROC byName = GetProcAddress(dll, kExports[i].name);
+        FARPROC byOrdinal = GetProcAddress(dll, MAKEINTRESOURCEA(kExports[i].ordinal));
         char what[96];
-        snprintf(what, sizeof what, "%s found by name and by ordinal %u", kExportNames[i], (unsigned)(i + 2));
+        snprintf(what, sizeof what, "%s found by name and by ordinal %u", kExports[i].name, kExports[i].ordinal);
         Check(byName != NULL && byName == byOrdinal, what);
     }
     Check(GetProcAddress(dll, MAKEINTRESOURCEA(1)) == NULL, "no export has ordinal 1");
-    Check(GetProcAddress(dll, MAKEINTRESOURCEA(13)) == NULL, "no export after ordinal 12");
+    Check(GetProcAddress(dll, MAKEINTRESOURCEA(kExports[EXPORT_COUNT - 1].ordinal + 1)) == NULL,
+          "no export after the last ordinal");
     Check(GetProcAddress(dll, "_Initialize@4") == NULL, "no decorated names");
 
-    initialize = (InitializeFn)(void*)GetProcAddress(dll, MAKEINTRESOURCEA(2));
-    finalize = (FinalizeFn)(void*)GetProcAddress(dll, MAKEINTRESOURCEA(3));
-    registerCallback = (RegisterFn)(void*)GetProcAddress(dll, MAKEINTRESOURCEA(4));
-    unregisterCallback = (UnregisterFn)(void*)GetProcAddress(dll, MAKEINTRESOURCEA(5));
-    setCloser = (SetCloserFn)(void*)GetProcAddress(dll, MAKEINTRESOURCEA(7));
-    getTop = (GetTopFn)(void*)GetProcAddress(dll, MAKEINTRESOURCEA(11));
+    initialize = (InitializeFn)(void*)GetProcAddress(dll, MAKEINTRESOURCEA(ORDINAL_Initialize));
+    finalize = (FinalizeFn)(void*)GetProcAddress(dll, MAKEINTRESOURCEA(ORDINAL_Finalize));
+    registerCallback = (RegisterFn)(void*)GetProcAddress(dll, MAKEINTRESOURCEA(ORDINAL_RegisterCallback));
+    unregisterCallback = (UnregisterFn)(void*)GetProcAddress(dll, MAKEINTRESOURCEA(ORDINAL_UnregisterCallback));
+    setCloser = (SetCloserFn)(void*)GetProcAddress(dll, MAKEINTRESOURCEA(ORDINAL_SetCloserToAutoCutSetting));
+    getTop = (GetTopFn)(void*)GetProcAddress(dll, MAKEINTRESOURCEA(ORDINAL_GetAutoCutTopLogoSettingValue));
     if (!initialize || !finalize || !registerCallback || !unregisterCallback || !setCloser || !getTop) return 1;
 
     memset(&port, 0, sizeof port);

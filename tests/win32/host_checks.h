@@ -1,5 +1,5 @@
-/* What the hosts built apart from the project share: the exports in ordinal
- * order and the check of the stack pointer across a call. Compiles as C and
+/* What the hosts built apart from the project share: the exports (from the
+ * project's list of them) and the check of the stack pointer across a call. Compiles as C and
  * as freestanding C++; CALL_KEEPS_STACK reports through the includer's
  * Check(condition, what). */
 #ifndef AUTOCUT_TESTS_HOST_CHECKS_H
@@ -7,21 +7,22 @@
 
 #include <stdint.h>
 
-/* In ordinal order, from 2. */
-static const char* const kExportNames[] = {
-    "Initialize",
-    "Finalize",
-    "RegisterCallback",
-    "UnregisterCallback",
-    "GetAutomaticPaperCutSetting",
-    "SetCloserToAutoCutSetting",
-    "SetPaperCutPrintLogoSetting",
-    "SetNotUseThisFunctionSetting",
-    "SetClearPaperCutPrintLogoSetting",
-    "GetAutoCutTopLogoSettingValue",
-    "GetAutoCutBottomLogoSettingValue",
-};
-#define EXPORT_COUNT (sizeof kExportNames / sizeof kExportNames[0])
+#include "api/export_list.h"
+
+/* Every export by name and ordinal, in ordinal order. */
+typedef struct HostExport {
+    const char* name;
+    unsigned ordinal;
+} HostExport;
+#define HOST_EXPORT(name, ordinal) {#name, ordinal},
+static const HostExport kExports[] = {AUTOCUT_EXPORT_LIST(HOST_EXPORT)};
+#undef HOST_EXPORT
+#define EXPORT_COUNT (sizeof kExports / sizeof kExports[0])
+
+/* The ordinal of each export by name: ORDINAL_Initialize and so on. */
+#define HOST_ORDINAL(name, ordinal) ORDINAL_##name = ordinal,
+enum HostOrdinal { AUTOCUT_EXPORT_LIST(HOST_ORDINAL) };
+#undef HOST_ORDINAL
 
 #ifdef _WIN64
 #define READ_STACK_POINTER(var) __asm__ volatile("movq %%rsp, %0" : "=r"(var))

@@ -15,8 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "shipped_files.h"
 #include "autocut/autocut.h"
+#include "def_file.h"
+#include "shipped_files.h"
 
 namespace {
 

@@ -7,6 +7,9 @@ set -euo pipefail
 case "${1:-}" in
   start)
     wine="$2"
+    # A server left by an earlier run (or an earlier repeat of this one) is
+    # persistent: stop it, or the wait below would never end.
+    wineserver -k 2> /dev/null || true
     "$wine" wineboot --init
     wineserver --wait
     for fd in /proc/$$/fd/*; do

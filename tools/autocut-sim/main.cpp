@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     if (commandLine.version) {
         // The simulator does not need the library: its version is told if it is there.
         std::string text;
-        autocut::tools::VersionText("autocut-sim", &text);
+        autocut::support::VersionText("autocut-sim", &text);
         std::fputs(text.c_str(), stdout);
         return kExitSucceeded;
     }

@@ -22,8 +22,10 @@ constexpr const char* kFooter =
     "the settings are shared. A host in setting mode has the printer to itself\n"
     "until it leaves it: the others wait, connected, and go on after it. A TCP\n"
     "client silent for --idle-timeout seconds is closed, and so is a host in\n"
-    "setting mode that completes no command for that long (on the pty, setting\n"
-    "mode is left). A command left incomplete is dropped after half a second.\n"
+    "setting mode that completes no command for that long, or that keeps\n"
+    "setting mode for --setting-mode-timeout seconds (on the pty, setting mode\n"
+    "is left); what it wrote stays. A command left incomplete is dropped after\n"
+    "half a second.\n"
     "With --state, every change is saved before its reply goes out; a change\n"
     "that cannot be saved is taken back, its client closed, and the exit code is 1.\n"
     "Exit codes: 0 stopped by SIGINT or SIGTERM, 1 the server or a save failed,\n"
@@ -39,6 +41,7 @@ struct TypedOptions {
     bool pty = false;
     std::string baud;
     std::string idleSeconds = "10";
+    std::string settingModeSeconds = "5";
     std::string lockTimeout = "10s";
     bool verbose = false;
     bool version = false;
@@ -57,6 +60,9 @@ void AddOptions(CLI::App& app, TypedOptions& o) {
     app.add_option("--idle-timeout", o.idleSeconds, "seconds a TCP client may stay silent")
         ->type_name("SECONDS")
         ->capture_default_str();
+    app.add_option("--setting-mode-timeout", o.settingModeSeconds, "seconds a host may keep setting mode")
+        ->type_name("SECONDS")
+        ->capture_default_str();
     app.add_option("--lock-timeout", o.lockTimeout, "the wait for a --state file another process holds (10s)")
         ->type_name("DURATION");
     app.add_flag("-v,--verbose", o.verbose, "a line per command understood, on stderr");
@@ -65,9 +71,9 @@ void AddOptions(CLI::App& app, TypedOptions& o) {
 
 // "HOST:PORT", "[V6]:PORT" or ":PORT" (loopback).
 bool SplitAddress(const std::string& text, std::string* host, int* port) {
-    ports::HostAndPort address;
+    support::HostAndPort address;
     std::string why;
-    if (!ports::HostAndPort::Parse(text, &address, &why) || !address.port) return false;
+    if (!support::HostAndPort::Parse(text, &address, &why) || !address.port) return false;
     *host = address.host.empty() ? "127.0.0.1" : address.host;
     *port = *address.port;
     return true;
@@ -104,13 +110,20 @@ SimRequest Take(const TypedOptions& o) {
     Require(ParseSeconds(o.idleSeconds, &idleSeconds),
             "--idle-timeout: " + Quoted(o.idleSeconds) + " is not a number of seconds from 0.001 to 86400");
     request.server.idleTimeout = std::chrono::milliseconds(static_cast<long long>(std::ceil(idleSeconds * 1000)));
+    double settingModeSeconds = 0;
+    Require(
+        ParseSeconds(o.settingModeSeconds, &settingModeSeconds),
+        "--setting-mode-timeout: " + Quoted(o.settingModeSeconds) + " is not a number of seconds from 0.001 to 86400");
+    request.server.settingModeTimeout =
+        std::chrono::milliseconds(static_cast<long long>(std::ceil(settingModeSeconds * 1000)));
     if (!o.baud.empty()) {
-        Require(ports::ParseNumber(o.baud, LinePacer::kMaxBaud, &request.server.ptyBaud) && request.server.ptyBaud > 0,
-                "--baud: " + Quoted(o.baud) + " is not a line rate from 1 to " + std::to_string(LinePacer::kMaxBaud));
+        Require(
+            support::ParseNumber(o.baud, LinePacer::kMaxBaud, &request.server.ptyBaud) && request.server.ptyBaud > 0,
+            "--baud: " + Quoted(o.baud) + " is not a line rate from 1 to " + std::to_string(LinePacer::kMaxBaud));
     }
     uint32_t lockWait = 0;
     std::string why;
-    const bool lockWaitRead = ports::ParseDuration(o.lockTimeout, 0, 3600000, &lockWait, &why);
+    const bool lockWaitRead = support::ParseDuration(o.lockTimeout, 0, 3600000, &lockWait, &why);
     Require(lockWaitRead, "--lock-timeout: " + Quoted(o.lockTimeout) + " " + why);
     request.lockWait = std::chrono::milliseconds(lockWait);
     return request;

@@ -72,16 +72,17 @@ struct SimServer::Link {
     LinePacer pacer;
     Clock::time_point lastHeard;    // the last byte received, or when it was last let in
     Clock::time_point lastCommand;  // the last whole command
+    Clock::time_point heldSince{};  // when it entered setting mode, while it holds it
     bool closed = false;
 };
 
-SimServer::SimServer(VirtualPrinter& printer, Options options) : printer_(printer), options_(std::move(options)) {
+SimServer::SimServer(VirtualPrinter& printer, Options options)
+    : printer_(printer), options_(std::move(options)), keeper_(printer, options_.stateFile) {
     printer_.SetRefuseSettingMode(options_.faults.noAcknowledgement);
     printer_.SetSilentAfter(options_.faults.silentAfter);
     if (options_.verbose) {
         printer_.SetLogger([](const std::string& line) { std::fprintf(stderr, "autocut-sim: %s\n", line.c_str()); });
     }
-    saved_ = printer_.State();
 }
 
 SimServer::~SimServer() {
@@ -168,15 +169,11 @@ void SimServer::Log(const std::string& line) const {
 }
 
 bool SimServer::SaveIfChanged() {
-    if (options_.stateFile == nullptr || printer_.State() == saved_) return true;
     std::string error;
-    if (printer_.Save(*options_.stateFile, &error)) {
-        saved_ = printer_.State();
-        return true;
-    }
+    if (keeper_.SaveIfChanged(&error)) return true;
     // The printer holds only what its file holds, so nothing is taken as done that a restart would undo.
     std::fprintf(stderr, "autocut-sim: %s; the change is taken back\n", error.c_str());
-    printer_.MutableState() = saved_;
+    keeper_.TakeBack();
     ++failedSaves_;
     return false;
 }
@@ -254,6 +251,7 @@ bool SimServer::Receive(Link& link, Clock::time_point now, std::string* error) {
     link.link.Consume(buffer, static_cast<size_t>(n), now);
     if (link.link.Commands() != before) link.lastCommand = now;
     if (printer_.InSettingMode()) {
+        if (holder_ != &link) link.heldSince = now;
         holder_ = &link;
     } else if (holder_ == &link) {
         Release(now);
@@ -308,21 +306,36 @@ SimServer::Clock::time_point SimServer::ReadyAt(const Link& link) const {
     return link.out.front().pauseBefore ? link.holdUntil : link.pacer.NextAt();
 }
 
+void SimServer::EndSettingMode(Link& link, Clock::time_point now, const std::string& why) {
+    printer_.AbandonSettingMode(why);
+    if (link.client) {
+        Close(link, now, why);
+    } else {
+        Release(now);
+    }
+}
+
 void SimServer::ExpireIdle(Clock::time_point now) {
     const std::chrono::milliseconds idle = options_.idleTimeout;
+    const std::chrono::milliseconds bound = options_.settingModeTimeout;
+    Link* ended = nullptr;
     for (const auto& link : links_) {
         if (link->closed) continue;
-        if (link.get() == holder_ && now - link->lastCommand >= idle) {
-            if (link->client) {
-                Close(*link, now, "in setting mode with no command for " + Seconds(idle));
-            } else {
-                printer_.AbandonSettingMode();
-                Release(now);
-            }
+        if (link.get() == holder_ && now - link->heldSince >= bound) {
+            // Ends the transaction of a host that keeps asking: it would
+            // otherwise hold the others off for as long as it asks.
+            ended = link.get();
+            EndSettingMode(*link, now, "in setting mode for " + Seconds(bound));
+        } else if (link.get() == holder_ && now - link->lastCommand >= idle) {
+            ended = link.get();
+            EndSettingMode(*link, now, "in setting mode with no command for " + Seconds(idle));
         } else if (link->client && !Waiting(*link) && now - link->lastHeard >= idle) {
             Close(*link, now, "idle for " + Seconds(idle));
         }
     }
+    // The pty, whose setting mode was left, is read after the links that waited, so that they go first.
+    const auto at = std::find_if(links_.begin(), links_.end(), [&](const auto& l) { return l.get() == ended; });
+    if (ended != nullptr && !ended->closed && at != links_.end()) std::rotate(at, at + 1, links_.end());
 }
 
 SimServer::Clock::time_point SimServer::NextDeadline(Clock::time_point now) const {
@@ -331,7 +344,10 @@ SimServer::Clock::time_point SimServer::NextDeadline(Clock::time_point now) cons
         const Clock::time_point ready = ReadyAt(*link);
         if (ready > now) deadline = std::min(deadline, ready);
         if (link->client && !Waiting(*link)) deadline = std::min(deadline, link->lastHeard + options_.idleTimeout);
-        if (link.get() == holder_) deadline = std::min(deadline, link->lastCommand + options_.idleTimeout);
+        if (link.get() == holder_) {
+            deadline = std::min({deadline, link->lastCommand + options_.idleTimeout,
+                                 link->heldSince + options_.settingModeTimeout});
+        }
     }
     if (listenFd_ >= 0 && acceptPausedUntil_ > now) deadline = std::min(deadline, acceptPausedUntil_);
     return deadline;

@@ -8,6 +8,7 @@
 
 #include "sim_faults.h"
 #include "state_file.h"
+#include "state_keeper.h"
 #include "virtual_printer.h"
 
 namespace autocut::sim {
@@ -20,8 +21,10 @@ namespace autocut::sim {
 // connected and are not read), so one host's write transaction is never
 // mixed with another's, as with a printer that serves one host at a time.
 // A TCP client that sends nothing for the idle timeout is closed, and so is
-// a host in setting mode that completes no command for that long (on the pty
-// setting mode is simply left): no host can hold the others off for good.
+// a host in setting mode that completes no command for that long, or that
+// has been in setting mode for the setting-mode timeout however busy it is
+// (on the pty setting mode is simply left, and the others go first): no host
+// can hold the others off for good.
 // Nothing waits without also watching for the stop request.
 class SimServer {
 public:
@@ -30,6 +33,7 @@ public:
         StateFile* stateFile = nullptr;  // none: the state lives as long as the process
         bool verbose = false;
         std::chrono::milliseconds idleTimeout{10000};
+        std::chrono::milliseconds settingModeTimeout{5000};  // the longest a host may keep setting mode
         uint32_t ptyBaud = 0;  // 0: the pty takes replies as fast as it can
     };
 
@@ -60,6 +64,9 @@ private:
     void Close(Link& link, Clock::time_point now, const std::string& why);
     // Setting mode has been left: the links that waited may go on.
     void Release(Clock::time_point now);
+    // Takes setting mode from a holder that kept it too long or idles in
+    // it: a client is closed, the pty's setting mode is left.
+    void EndSettingMode(Link& link, Clock::time_point now, const std::string& why);
     void ExpireIdle(Clock::time_point now);
     bool Waiting(const Link& link) const;
     Clock::time_point ReadyAt(const Link& link) const;
@@ -75,7 +82,7 @@ private:
     std::vector<std::unique_ptr<Link>> links_;
     Link* holder_ = nullptr;  // the link in setting mode
     Clock::time_point acceptPausedUntil_{};
-    PrinterState saved_;
+    StateKeeper keeper_;
     size_t failedSaves_ = 0;
 };
 

@@ -11,6 +11,8 @@
 
 namespace autocut::tools {
 
+using config::kAlignmentNames;
+
 namespace {
 
 bool Fail(std::string* error, const std::string& why) {
@@ -18,8 +20,8 @@ bool Fail(std::string* error, const std::string& why) {
     return false;
 }
 
-using command_line::DidYouMean;
 using command_line::Quoted;
+using support::DidYouMean;
 
 bool Graphic(uint8_t c) { return c > 0x20 && c < 0x7F; }
 
@@ -31,10 +33,10 @@ std::string HexByte(uint8_t byte) {
 
 }  // namespace
 
-bool ParseNumberArgument(const std::string& what, const std::string& text, uint32_t min, uint32_t max,
-                         uint32_t* out, std::string* error) {
+bool ParseNumberArgument(const std::string& what, const std::string& text, uint32_t min, uint32_t max, uint32_t* out,
+                         std::string* error) {
     uint32_t value = 0;
-    if (!ports::ParseNumber(text, max, &value, ports::NumberBase::DecimalOrHex) || value < min) {
+    if (!support::ParseNumber(text, max, &value, support::NumberBase::DecimalOrHex) || value < min) {
         // No bound above but the type's: none worth telling.
         const std::string range = max == UINT32_MAX ? "of " + std::to_string(min) + " or more"
                                                     : "from " + std::to_string(min) + " to " + std::to_string(max);
@@ -55,8 +57,8 @@ bool ParseKeyCodes(const std::string& what, const std::string& text, KeyCodes* o
         codes = {static_cast<uint8_t>(text[0]), static_cast<uint8_t>(text[1])};
     } else if (const size_t comma = text.find(','); comma != std::string::npos) {
         uint32_t first = 0, second = 0;
-        if (!ports::ParseNumber(text.substr(0, comma), 0xFF, &first, ports::NumberBase::Hex) ||
-            !ports::ParseNumber(text.substr(comma + 1), 0xFF, &second, ports::NumberBase::Hex)) {
+        if (!support::ParseNumber(text.substr(0, comma), 0xFF, &first, support::NumberBase::Hex) ||
+            !support::ParseNumber(text.substr(comma + 1), 0xFF, &second, support::NumberBase::Hex)) {
             return Fail(error, what + ": " + Quoted(text) + " is not two hex bytes: " + forms);
         }
         codes = {static_cast<uint8_t>(first), static_cast<uint8_t>(second)};
@@ -121,7 +123,7 @@ bool ParseOnOff(const std::string& what, const std::string& text, int32_t* out, 
 bool ParseDuration(const std::string& what, const std::string& text, uint32_t minMs, uint32_t maxMs, uint32_t* out,
                    std::string* error) {
     std::string why;
-    if (!ports::ParseDuration(text, minMs, maxMs, out, &why))
+    if (!support::ParseDuration(text, minMs, maxMs, out, &why))
         return Fail(error, what + ": " + Quoted(text) + " " + why);
     return true;
 }

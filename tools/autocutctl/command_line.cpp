@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include "layer_names.h"
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <limits>
@@ -119,6 +120,8 @@ void GatherPrinters(const GlobalOptions& g, const char* defaultPort, Request* re
         printers.push_back({defaultPort, "", "AUTOCUT_PORT"});
     }
     for (const PrinterEntry& printer : printers) {
+        const std::string control = ControlCharacterIn(printer.address);
+        Require(control.empty(), printer.origin + ": the address holds a control character (" + control + ")");
         std::string why;
         const bool valid = ports::CheckPortAddress(printer.address, &why);
         Require(valid, printer.origin + ": " + why);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "standard_input.h"
 #include "usage_error.h"
 
 namespace autocut::tools {
@@ -24,6 +25,7 @@ ConfigurationDocument DocumentArgument::Read(const std::string& subcommand) cons
     using command_line::Require;
     const bool standardInput = path_ == "-";
     const std::string name = standardInput ? "standard input" : path_;
+    if (standardInput) ReadStandardInputAsBytes();
     std::FILE* file = standardInput ? stdin : std::fopen(path_.c_str(), "rb");
     Require(file != nullptr, subcommand + ": cannot read " + name + ": " + std::strerror(errno), subcommand);
     std::string text(static_cast<size_t>(kMaxDocumentBytes) + 1, '\0');

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "configuration_document.h"
+#include "layer_names.h"
 
 namespace CLI {
 class App;

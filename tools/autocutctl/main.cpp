@@ -21,6 +21,7 @@
 #include "descriptor_limit.h"
 #include "fleet_runner.h"
 #include "interruption.h"
+#include "layer_names.h"
 #include "printer_job.h"
 #include "progress_bar.h"
 #include "report_output.h"
@@ -64,9 +65,10 @@ int main(int argc, char** argv) {
     const Subcommand& subcommand = *request.subcommand;
     // Not before: until a printer is reached, a signal may end the process as it always does
     // (a document read from a terminal, say).
-    Interruption::Install({"\nautocutctl: interrupted: finishing the write under way, starting no other (interrupt "
-                           "again to stop at once)\n",
-                           "\nautocutctl: interrupted again: stopping at once; a printer may be left in setting mode\n"});
+    Interruption::Install(
+        {"\nautocutctl: interrupted: finishing the write under way, starting no other (interrupt "
+         "again to stop at once)\n",
+         "\nautocutctl: interrupted again: stopping at once; a printer may be left in setting mode\n"});
 
     AutocutLibrary library;
     std::string error;

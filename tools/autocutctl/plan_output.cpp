@@ -1,5 +1,6 @@
 #include "plan_output.h"
 
+#include "layer_names.h"
 #include "autocut/result_names.h"
 #include "configuration_document.h"
 #include "report_output.h"

@@ -8,11 +8,26 @@
 #include <sstream>
 
 #include "autocut/ports.h"
+#include "standard_input.h"
 
 namespace autocut::tools {
 
+std::string ControlCharacterIn(const std::string& text) {
+    static const char kHex[] = "0123456789abcdef";
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F) return std::string("0x") + kHex[c >> 4] + kHex[c & 15];
+        const auto next = static_cast<unsigned char>(i + 1 < text.size() ? text[i + 1] : 0);
+        if (c == 0xC2 && next >= 0x80 && next <= 0x9F) return std::string("U+00") + kHex[next >> 4] + kHex[next & 15];
+    }
+    return "";
+}
+
 bool PortsFile::Read(const std::string& path, std::vector<PrinterEntry>* entries, std::string* error) {
-    if (path == "-") return Parse(std::cin, "standard input", entries, error);
+    if (path == "-") {
+        ReadStandardInputAsBytes();
+        return Parse(std::cin, "standard input", entries, error);
+    }
     std::error_code failed;
     if (std::filesystem::is_directory(path, failed)) {
         *error = "ports file " + path + ": is a directory";
@@ -43,12 +58,18 @@ bool PortsFile::Parse(std::istream& in, const std::string& source, std::vector<P
             return false;
         };
         if (fields.size() > 2) {
-            return fail("expected [NAME] ADDRESS, not " + std::to_string(fields.size()) + " words (a name has no spaces)");
+            return fail("expected [NAME] ADDRESS, not " + std::to_string(fields.size()) +
+                        " words (a name has no spaces)");
         }
         PrinterEntry entry;
         entry.address = fields.back();
         entry.name = fields.size() == 2 ? fields[0] : "";
         entry.origin = where;
+        for (const auto& [what, text] : {std::pair{"name", &entry.name}, std::pair{"address", &entry.address}}) {
+            const std::string control = ControlCharacterIn(*text);
+            if (!control.empty())
+                return fail(std::string("the ") + what + " holds a control character (" + control + ")");
+        }
         std::string why;
         if (!entry.name.empty() && ports::CheckPortAddress(entry.name, &why)) {
             return fail("two addresses on one line: one printer a line, [NAME] ADDRESS");

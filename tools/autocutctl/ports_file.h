@@ -15,10 +15,17 @@ struct PrinterEntry {
     std::string origin;  // "printers.txt:4", "--port", "AUTOCUT_PORT"
 };
 
+// The first character of `text` that a terminal would act on rather than
+// show: below 0x20, 0x7F, or U+0080 to U+009F written in UTF-8. As "0x1b"
+// or "U+009b"; empty when there is none. Names and addresses are printed in
+// every outcome line, where one could clear the screen or hide a line.
+std::string ControlCharacterIn(const std::string& text);
+
 // An inventory of printers, a line each: `[NAME] ADDRESS`, as in
 //   kitchen  tcp://192.0.2.10   # by the fryer
 // `#` starts a comment anywhere on a line, blank lines are skipped, and a
-// UTF-8 byte-order mark at the start is skipped. Every address is checked.
+// UTF-8 byte-order mark at the start is skipped. Every address is checked,
+// and a name or an address that holds a control character is refused.
 class PortsFile {
 public:
     // Reads the file at `path`, "-" for standard input. False with a reason

@@ -1,5 +1,7 @@
 #include "printer_job.h"
 
+#include "layer_names.h"
+
 namespace autocut::tools {
 
 namespace {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "autocut/autocut.h"
+#include "layer_names.h"
 
 namespace autocut::tools {
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "argument_parsers.h"
+#include "commands/wire_bytes.h"
 
 namespace autocut::tools {
 
@@ -11,38 +12,48 @@ namespace {
 
 struct Known {
     const char* name;
+    const uint8_t* bytes;
     size_t length;
-    uint8_t prefix[12];
 };
-
-// Whole commands without parameters, and the fixed starts of the others.
-constexpr Known kCommands[] = {
-    {"reset print mode", 11, {0x1B, 0x53, 0x1D, 0x54, 0x00, 0x1B, 0x61, 0x00, 0x1B, 0x21, 0x00}},
-    {"select font A", 3, {0x1B, 0x4D, 0x30}},
-    {"select font B", 3, {0x1B, 0x4D, 0x31}},
-    {"normal characters", 3, {0x1B, 0x21, 0x00}},
-    {"small characters", 3, {0x1B, 0x21, 0x01}},
-    {"user-defined characters on", 3, {0x1B, 0x25, 0x01}},
-    {"user-defined characters off", 3, {0x1B, 0x25, 0x00}},
-    {"kanji mode off", 2, {0x1C, 0x2E}},
-    {"enter setting mode", 8, {0x1D, 0x28, 0x45, 0x03, 0x00, 0x01, 0x49, 0x4E}},
-    {"leave setting mode", 9, {0x1D, 0x28, 0x45, 0x04, 0x00, 0x02, 0x4F, 0x55, 0x54}},
-    {"ask top logo setting", 8, {0x1C, 0x28, 0x45, 0x03, 0x00, 0x3D, 0x02, 0x30}},
-    {"ask bottom logo setting", 8, {0x1C, 0x28, 0x45, 0x03, 0x00, 0x3D, 0x02, 0x31}},
-    {"ask extended items", 8, {0x1C, 0x28, 0x45, 0x03, 0x00, 0x3D, 0x02, 0x32}},
-    {"clear top logo", 11, {0x1C, 0x28, 0x45, 0x06, 0x00, 0x3C, 0x02, 0x30, 0x43, 0x4C, 0x52}},
-    {"clear bottom logo", 11, {0x1C, 0x28, 0x45, 0x06, 0x00, 0x3C, 0x02, 0x31, 0x43, 0x4C, 0x52}},
-};
-
-constexpr uint8_t kSetValues[] = {0x1D, 0x28, 0x45};  // pL pH, then function 05
-constexpr uint8_t kAskValue[] = {0x1D, 0x28, 0x45, 0x02, 0x00, 0x06};
-constexpr uint8_t kSetTop[] = {0x1C, 0x28, 0x45, 0x06, 0x00, 0x3E, 0x02};
-constexpr uint8_t kSetBottom[] = {0x1C, 0x28, 0x45, 0x05, 0x00, 0x3F, 0x02};
-constexpr uint8_t kSetExtended[] = {0x1C, 0x28, 0x45};  // pL pH, then function 40 02
 
 template <size_t N>
-bool StartsWith(const uint8_t* data, size_t length, const uint8_t (&prefix)[N]) {
-    return length >= N && std::memcmp(data, prefix, N) == 0;
+constexpr Known Name(const char* name, const wire::Bytes<N>& bytes) {
+    return {name, bytes.data(), N};
+}
+
+// The commands without parameters.
+constexpr Known kCommands[] = {
+    Name("reset print mode", wire::kPrintModeReset),
+    Name("select font A", wire::kFontA),
+    Name("select font B", wire::kFontB),
+    Name("normal characters", wire::kNormalCharacters),
+    Name("small characters", wire::kSmallCharacters),
+    Name("user-defined characters on", wire::kUserCharactersOn),
+    Name("user-defined characters off", wire::kUserCharactersOff),
+    Name("kanji mode off", wire::kKanjiOff),
+    Name("enter setting mode", wire::kEnterSettingMode),
+    Name("leave setting mode", wire::kExitSettingMode),
+    Name("ask top logo setting", wire::kAskTopLogo),
+    Name("ask bottom logo setting", wire::kAskBottomLogo),
+    Name("ask extended items", wire::kAskExtended),
+    Name("clear top logo", wire::kClearTopLogo),
+    Name("clear bottom logo", wire::kClearBottomLogo),
+};
+
+template <size_t N>
+bool StartsWith(const uint8_t* data, size_t length, const wire::Bytes<N>& prefix) {
+    return length >= N && std::memcmp(data, prefix.data(), N) == 0;
+}
+
+// The fixed start of a command whose parameter count varies: every byte of
+// `prefix` but the count's two.
+template <size_t N>
+bool StartsWithAnyCount(const uint8_t* data, size_t length, const wire::Bytes<N>& prefix) {
+    if (length < N) return false;
+    for (size_t i = 0; i < N; ++i) {
+        if (i != wire::kCountAt && i != wire::kCountAt + 1 && data[i] != prefix[i]) return false;
+    }
+    return true;
 }
 
 // "top logo "AB" (41,42), centre"; the alignment travels as an ASCII digit.
@@ -67,23 +78,34 @@ std::string HexBytes(const uint8_t* data, size_t length) {
 
 std::string CommandName(const uint8_t* data, size_t length) {
     for (const Known& known : kCommands) {
-        if (length == known.length && std::memcmp(data, known.prefix, known.length) == 0) return known.name;
+        if (length == known.length && std::memcmp(data, known.bytes, known.length) == 0) return known.name;
     }
-    if (StartsWith(data, length, kAskValue) && length == 7) return "ask customized setting " + std::to_string(data[6]);
-    if (StartsWith(data, length, kSetTop)) return "set top logo" + LogoWords(data + 7, length - 7);
-    if (StartsWith(data, length, kSetBottom)) return "set bottom logo" + LogoWords(data + 7, length - 7);
-    if (StartsWith(data, length, kSetValues) && length >= 6 && data[5] == 0x05) {
+    constexpr size_t kAsk = wire::kAskValuePrefix.size();
+    if (StartsWith(data, length, wire::kAskValuePrefix) && length == kAsk + 1) {
+        return "ask customized setting " + std::to_string(data[kAsk]);
+    }
+    constexpr size_t kLogo = wire::kSetTopLogoPrefix.size();
+    if (StartsWith(data, length, wire::kSetTopLogoPrefix))
+        return "set top logo" + LogoWords(data + kLogo, length - kLogo);
+    constexpr size_t kBottom = wire::kSetBottomLogoPrefix.size();
+    if (StartsWith(data, length, wire::kSetBottomLogoPrefix)) {
+        return "set bottom logo" + LogoWords(data + kBottom, length - kBottom);
+    }
+    if (StartsWithAnyCount(data, length, wire::kSetValuesPrefix)) {
+        constexpr size_t kFirst = wire::kSetValuesPrefix.size();
         std::string text = "write customized setting";
-        for (size_t at = 6; at + 2 < length; at += 3) {
-            text += (at == 6 ? " " : ", ") + std::to_string(data[at]) + " = " +
+        for (size_t at = kFirst; at + 2 < length; at += 3) {
+            text += (at == kFirst ? " " : ", ") + std::to_string(data[at]) + " = " +
                     std::to_string(data[at + 1] | (data[at + 2] << 8));
         }
         return text;
     }
-    if (StartsWith(data, length, kSetExtended) && length >= 7 && data[5] == 0x40 && data[6] == 0x02) {
+    if (StartsWithAnyCount(data, length, wire::kSetExtendedPrefix)) {
+        constexpr size_t kFirst = wire::kSetExtendedPrefix.size();
         std::string text = "set extended items";
-        for (size_t at = 7; at + 1 < length; at += 2) {
-            text += (at == 7 ? " " : ", ") + ExtendedItemCode(data[at]) + (data[at + 1] == '1' ? " on" : " off");
+        for (size_t at = kFirst; at + 1 < length; at += 2) {
+            text += (at == kFirst ? " " : ", ") + ExtendedItemCode(data[at]) +
+                    (data[at + 1] == wire::kItemOn ? " on" : " off");
         }
         return text;
     }
@@ -91,18 +113,14 @@ std::string CommandName(const uint8_t* data, size_t length) {
 }
 
 std::string ReplyName(const uint8_t* data, size_t length) {
-    constexpr uint8_t kAcknowledged[] = {0x37, 0x20, 0x00};
-    constexpr uint8_t kValue[] = {0x37, 0x27};
-    constexpr uint8_t kTop[] = {0x37, 0x48, 0x32, 0x30};
-    constexpr uint8_t kBottom[] = {0x37, 0x48, 0x32, 0x31};
-    constexpr uint8_t kExtended[] = {0x37, 0x48, 0x32, 0x32, 0x32};
-    if (StartsWith(data, length, kAcknowledged)) return "setting mode acknowledged";
-    if (length > 0 && data[0] == 0x15) return "refused (NAK)";
-    if (StartsWith(data, length, kValue)) {
+    if (StartsWith(data, length, wire::kAcknowledgement)) return "setting mode acknowledged";
+    if (length > 0 && data[0] == wire::kRefusal) return "refused (NAK)";
+    if (StartsWith(data, length, wire::kValueHeader)) {
         // "7'" NUMBER 1F VALUE NUL, both in decimal digits.
-        const std::string body(reinterpret_cast<const char*>(data) + 2, length - 2);
-        const size_t separator = body.find('\x1f');
-        const size_t end = body.find('\0');
+        constexpr size_t kHeader = wire::kValueHeader.size();
+        const std::string body(reinterpret_cast<const char*>(data) + kHeader, length - kHeader);
+        const size_t separator = body.find(static_cast<char>(wire::kFieldSeparator));
+        const size_t end = body.find(static_cast<char>(wire::kReplyEnd));
         const auto digits = [](const std::string& t) {
             return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
         };
@@ -113,9 +131,9 @@ std::string ReplyName(const uint8_t* data, size_t length) {
         }
         return "customized setting value";
     }
-    if (StartsWith(data, length, kTop)) return "top logo setting";
-    if (StartsWith(data, length, kBottom)) return "bottom logo setting";
-    if (StartsWith(data, length, kExtended)) return "extended items";
+    if (StartsWith(data, length, wire::kTopLogoHeader)) return "top logo setting";
+    if (StartsWith(data, length, wire::kBottomLogoHeader)) return "bottom logo setting";
+    if (StartsWith(data, length, wire::kExtendedHeader)) return "extended items";
     return "";
 }
 

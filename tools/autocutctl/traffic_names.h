@@ -7,10 +7,10 @@
 
 namespace autocut::tools {
 
-// Short names for the bytes on the line, for the trace. The tool cannot see
-// the library's command tables, so it keeps its own small table of the
-// commands the library sends, recognised by their leading bytes, and of the
-// printer's replies. Empty for bytes it does not know.
+// Short names for the bytes on the line, for the trace: the commands the
+// library sends, recognised by the bytes of the library's own table
+// (commands/wire_bytes.h), and the printer's replies. Empty for bytes it
+// does not know.
 std::string CommandName(const uint8_t* data, size_t length);
 std::string ReplyName(const uint8_t* data, size_t length);
 

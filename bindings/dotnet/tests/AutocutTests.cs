@@ -5,6 +5,8 @@ using System.Collections.Generic;
 using System.Diagnostics;
 using System.IO;
 using System.Linq;
+using System.Reflection;
+using System.Runtime.InteropServices;
 using System.Text.RegularExpressions;
 using Autocut;
 using NUnit.Framework;
@@ -138,6 +140,20 @@ namespace Autocut.Tests
                                             m => Convert.ToUInt32(m.Groups[2].Value, 16));
             var bound = Enum.GetValues(typeof(PortStatus)).Cast<PortStatus>().ToDictionary(s => s.ToString(), s => (uint)s);
             CollectionAssert.AreEquivalent(declared, bound);
+        }
+
+        [Test]
+        public void ExportsAreTheDefFiles()
+        {
+            // autocut.def, the linker's list: "    Name @ordinal" under EXPORTS.
+            var listed = Regex.Matches(File.ReadAllText(Environment.GetEnvironmentVariable("AUTOCUT_DEF") ?? "autocut.def"),
+                                       @"^\s+(\w+)\s+@\d+", RegexOptions.Multiline)
+                .Cast<Match>().Select(m => m.Groups[1].Value).ToList();
+            var bound = typeof(NativeMethods).GetMethods(BindingFlags.Public | BindingFlags.Static)
+                .SelectMany(m => m.GetCustomAttributes(typeof(DllImportAttribute), false).Cast<DllImportAttribute>())
+                .Select(a => a.EntryPoint).ToList();
+            Assert.AreEqual(11, listed.Count);
+            CollectionAssert.AreEquivalent(listed, bound);
         }
     }
 

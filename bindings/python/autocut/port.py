@@ -25,14 +25,24 @@ else:
         _fields_ = [("vtbl", ctypes.POINTER(_Table))]
 
 
+def first_to_raise(kept, error):
+    """Of an exception kept and a new one, the one to raise when the export
+    has returned: the first, unless the new one is a KeyboardInterrupt or a
+    SystemExit (no Exception) and the first is not: those must get through."""
+    if kept is None or (isinstance(kept, Exception) and not isinstance(error, Exception)):
+        return error
+    return kept
+
+
 class PrinterPort:
     """Derive from this and implement read, write, query_state and clear_input.
 
     The library calls them on the thread of the running operation, one at a
     time. An exception in one of them never reaches the library: the call
     gives PortStatus.ERR_GENERAL and the Printer raises the exception once the
-    operation has returned. The port must outlive every Printer made with it;
-    a Printer keeps a reference to it for that.
+    operation has returned (KeyboardInterrupt and SystemExit as they are). The
+    port must outlive every Printer made with it; a Printer keeps a reference
+    to it for that.
     """
 
     def __init__(self):
@@ -80,8 +90,7 @@ class PrinterPort:
         return error
 
     def _failed(self, error):
-        if self._pending is None:
-            self._pending = error
+        self._pending = first_to_raise(self._pending, error)
         return PortStatus.ERR_GENERAL
 
     def _guard(self, operation):

@@ -2,6 +2,7 @@
 import ctypes
 
 from . import library
+from .port import first_to_raise
 from .records import AutoCutLogoSetting, LogoSettingValue, Select
 from .results import AutocutError, ResultCode
 
@@ -9,7 +10,9 @@ from .results import AutocutError, ResultCode
 class Printer:
     """The eleven exports on one engine. Operations raise AutocutError for
     any result but ResultCode.OK; an exception raised by the port or the
-    progress callback during an operation is raised once it has returned.
+    progress callback during an operation is raised once it has returned: a
+    KeyboardInterrupt or SystemExit as it is, whatever the result, any other
+    as the cause of the AutocutError when the operation failed.
 
     One Printer serves one operation at a time. Use it in a with-block or
     call close(): the engine is destroyed then, before the port may go.
@@ -63,8 +66,7 @@ class Printer:
         try:
             self._progress(percent)
         except BaseException as error:  # noqa: B902 - nothing may unwind into C
-            if self._callback_error is None:
-                self._callback_error = error
+            self._callback_error = first_to_raise(self._callback_error, error)
         return 0
 
     # -- the operations -------------------------------------------------------
@@ -123,6 +125,10 @@ class Printer:
         code = export(engine, *args)
         port_error = self._port.take_pending_error() if self._port is not None else None
         callback_error, self._callback_error = self._callback_error, None
+        # Ctrl-C and exit are no failure of the printer: they go on as they are.
+        for error in (port_error, callback_error):
+            if error is not None and not isinstance(error, Exception):
+                raise error
         if code != ResultCode.OK:
             raise AutocutError(name, code, partial() if partial else None) from (port_error or callback_error)
         if port_error is not None:

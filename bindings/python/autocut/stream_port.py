@@ -58,6 +58,14 @@ class StreamPort(PrinterPort):
             except OSError as error:
                 self.last_error = f"cannot open {self}: {error}"
                 return PortStatus.ERR_OPEN
+            return PortStatus.OK
+        # Nothing that came before the command answers it: a late reply to an
+        # earlier request is dropped here.
+        try:
+            while self._read_some(4096, 0):
+                pass
+        except (OSError, LineClosed) as error:
+            return self._broken("read", error)
         return PortStatus.OK
 
     def write(self, data):

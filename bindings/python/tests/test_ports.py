@@ -2,7 +2,7 @@
 with each status, and with a port that raises."""
 import pytest
 
-from autocut import AutocutError, PortStatus, Printer, PrinterPort, ResultCode, Select
+from autocut import AutocutError, PortStatus, Printer, PrinterPort, ResultCode, Select, StreamPort
 
 # The request for setting 100 and the printer's reply that it holds 3.
 ASK_SETTING_100 = bytes.fromhex("1d284502000664")
@@ -14,17 +14,18 @@ class ScriptedPort(PrinterPort):
     statuses it is told to for the rest; the operation named by `raises`
     raises instead."""
 
-    def __init__(self, query=PortStatus.OK, write=PortStatus.OK, read=PortStatus.NO_DATA, raises=None):
+    def __init__(self, query=PortStatus.OK, write=PortStatus.OK, read=PortStatus.NO_DATA, raises=None, errors=()):
         super().__init__()
         self.statuses = {"query": query, "write": write, "read": read}
         self.raises = raises
+        self.errors = list(errors)  # what it raises, one a call; RuntimeError when none is left
         self.pending = b""
         self.calls = []
 
     def called(self, name):
         self.calls.append(name)
         if name == self.raises:
-            raise RuntimeError(f"{name} broke")
+            raise self.errors.pop(0) if self.errors else RuntimeError(f"{name} broke")
 
     def query_state(self):
         self.called("query_state")
@@ -153,3 +154,70 @@ def test_a_closed_printer_refuses_operations_and_closes_once():
     printer.close()
     with pytest.raises(ValueError, match="closed"):
         printer.get_auto_cut_top_logo_setting_value()
+
+
+# Ctrl-C and exit are raised as they are once the export has returned, never
+# wrapped as an AutocutError, whether the operation failed (the top logo
+# gets no reply here) or not (clearing a logo needs none).
+READ_TOP = ("a failing read", lambda printer: printer.get_automatic_paper_cut_setting(Select.TOP))
+CLEAR_TOP = ("a clear", lambda printer: printer.set_clear_paper_cut_print_logo_setting(1))
+
+
+PLACES = [(where, operation) for operation in (READ_TOP, CLEAR_TOP)
+          for where in ("query_state", "write", "read", "clear_input", "progress")
+          if not (where == "read" and operation is CLEAR_TOP)]  # a clear reads nothing
+
+
+@pytest.mark.parametrize("kind", [KeyboardInterrupt, SystemExit])
+@pytest.mark.parametrize("where, operation", PLACES, ids=[f"{w} in {o[0]}" for w, o in PLACES])
+def test_ctrl_c_and_exit_in_a_port_or_callback_get_through_as_they_are(kind, where, operation):
+    error = kind(f"in {where}")
+    port = ScriptedPort(raises=where, errors=[error])
+    with Printer(port) as printer:
+        if where == "progress":
+            printer.register_callback(lambda percent: port.called("progress"))
+        with pytest.raises(kind) as raised:
+            operation[1](printer)
+        assert raised.value is error
+        # Raised once, then forgotten: the next operation starts clean.
+        port.raises = None
+        assert printer.get_automatic_paper_cut_setting(0)[0] == 3
+
+
+def test_ctrl_c_after_another_exception_still_gets_through():
+    interrupt = KeyboardInterrupt()
+    with Printer(ScriptedPort(raises="query_state", errors=[RuntimeError("first"), interrupt])) as printer:
+        with pytest.raises(KeyboardInterrupt) as raised:
+            printer.get_automatic_paper_cut_setting(Select.TOP)  # two requests: two query_states
+    assert raised.value is interrupt
+
+
+class LineWithALateReply(StreamPort):
+    """A line on which a late reply, of setting 100 as it was, waits when the
+    next command goes out."""
+
+    def __init__(self):
+        super().__init__(timeout=0.5)
+        self.waiting = [b"7'100\x1f9\x00"]
+
+    def _connect(self, timeout):
+        pass
+
+    def _connected(self):
+        return True
+
+    def _disconnect(self):
+        pass
+
+    def _read_some(self, capacity, timeout):
+        return self.waiting.pop(0) if self.waiting else b""
+
+    def _write_some(self, data, timeout):
+        if data == ASK_SETTING_100:
+            self.waiting.append(SETTING_100_IS_3)
+        return len(data)
+
+
+def test_the_stream_port_drops_a_late_reply_before_the_next_command():
+    with Printer(LineWithALateReply()) as printer:
+        assert printer.get_automatic_paper_cut_setting(0)[0] == 3

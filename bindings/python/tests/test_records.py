@@ -1,5 +1,5 @@
-"""The binding against the C header: record layouts and the numbers of the
-result codes and port statuses."""
+"""The binding against the C header and the .def: record layouts, the numbers
+of the result codes and port statuses, and the exports' names."""
 import ctypes
 import pathlib
 import re
@@ -7,8 +7,10 @@ import re
 import pytest
 
 from autocut import MEANINGS, AutoCutLogoSetting, LogoSettingValue, PortStatus, ResultCode, Select
+from autocut import library
 
 HEADER = (pathlib.Path(__file__).parents[3] / "include" / "autocut" / "autocut.h").read_text()
+DEF = (pathlib.Path(__file__).parents[3] / "src" / "api" / "autocut.def").read_text()
 
 
 @pytest.mark.parametrize("record, field, offset", [
@@ -32,6 +34,12 @@ def test_result_codes_are_the_headers():
     assert {("OK" if name == "RESULT_OK" else name): value for name, value in declared.items()} == \
         {code.name: code.value for code in ResultCode}
     assert set(MEANINGS) == set(ResultCode)
+
+
+def test_exports_are_the_def_files():
+    listed = re.findall(r"^\s+(\w+)\s+@\d+", DEF, re.M)
+    assert len(listed) == 11
+    assert sorted(library._PROTOTYPES) == sorted(listed)
 
 
 def test_port_statuses_are_the_headers():

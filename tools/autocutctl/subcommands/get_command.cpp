@@ -4,6 +4,7 @@
 
 #include "atomic_file.h"
 #include "configuration_document.h"
+#include "file_target.h"
 #include "plan_output.h"
 #include "plan_runner.h"
 #include "report_output.h"
@@ -11,8 +12,35 @@
 
 namespace autocut::tools {
 
+namespace {
+
+// The file that get -o writes: a regular file or a new one, through any
+// links. Anything else is refused: the safe save would replace a device or
+// a FIFO with a file, and write to neither.
+bool OutputFile(const std::string& path, std::string* file, std::string* error) {
+    const support::FileTarget target = support::FileTarget::Of(path);
+    if (!target.Writable()) {
+        const std::string named = target.Path() == path ? path : path + " (a link to " + target.Path() + ")";
+        *error = "get -o " + named + " is " + target.Description() +
+                 ", not a regular file: -o writes a regular file, or - for standard output";
+        return false;
+    }
+    *file = target.Path();
+    return true;
+}
+
+}  // namespace
+
 void GetCommand::AddArguments(CLI::App& app) {
-    app.add_option("-o,--output", outputPath_, "write the document to FILE instead (one printer)")->type_name("FILE");
+    app.add_option("-o,--output", outputPath_, "write the document to FILE instead (one printer; - is stdout)")
+        ->type_name("FILE");
+}
+
+void GetCommand::Finish() {
+    if (outputPath_ == "-") outputPath_.clear();  // standard output, where get prints without -o
+    std::string file;
+    std::string error;
+    command_line::Require(outputPath_.empty() || OutputFile(outputPath_, &file, &error), error, Name());
 }
 
 void GetCommand::CheckPrinterCount(size_t printers) const {
@@ -43,7 +71,10 @@ std::string GetCommand::ReportText(const PrinterReport& report, bool several) co
 
 bool GetCommand::Keep(const PrinterReport& report, std::string* error) const {
     if (outputPath_.empty()) return true;
-    return WriteFileAtomically(outputPath_, ConfigurationDocument::Text(FoundIn<Configuration>(report)), error);
+    // Looked at again: something else may have been put there meanwhile.
+    std::string file;
+    return OutputFile(outputPath_, &file, error) &&
+           WriteFileAtomically(file, ConfigurationDocument::Text(FoundIn<Configuration>(report)), error);
 }
 
 }  // namespace autocut::tools

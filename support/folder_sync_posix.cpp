@@ -1,0 +1,9 @@
+#include "folder_sync.h"
+
+#include <unistd.h>
+
+namespace autocut::support {
+
+int SyncFolder(int folder) { return ::fsync(folder); }
+
+}  // namespace autocut::support

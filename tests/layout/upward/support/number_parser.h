@@ -1,0 +1,4 @@
+// Of support/ itself: allowed.
+#ifndef NUMBER_PARSER_H
+#define NUMBER_PARSER_H
+#endif

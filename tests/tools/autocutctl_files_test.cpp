@@ -1,0 +1,378 @@
+// autocutctl's files as a user meets them, run as a program: what get -o
+// writes over, documents and state files with bytes after their value, names
+// that hold control characters, one state file under two names, and a read's
+// JSON line given to diff and apply as the document.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "child_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using autocut_test::RunProgram;
+using autocut_test::RunResult;
+using nlohmann::json;
+using namespace std::string_literals;
+
+RunResult Ctl(std::vector<std::string> args) {
+    args.insert(args.begin(), AUTOCUTCTL_PATH);
+    return RunProgram(args, 60000);
+}
+
+std::string Quote(const std::string& text) { return "'" + text + "'"; }
+
+// A shell line, for pipes; CTL stands for autocutctl.
+RunResult Shell(std::string line) {
+    for (size_t at; (at = line.find("CTL")) != std::string::npos;) line.replace(at, 3, Quote(AUTOCUTCTL_PATH));
+    return RunProgram({"/bin/sh", "-c", line}, 60000);
+}
+
+std::string Contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+size_t Lines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
+
+// Each test in a folder of its own, with virtual printers whose state files
+// it sets.
+class AutocutctlFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::path(::testing::TempDir()) /
+                 ("autocut-ctl-files-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::string At(const std::string& name) const { return (folder / name).string(); }
+    // The address of a virtual printer holding `fields` of a document, the rest as on a new one.
+    std::string Printer(const std::string& name, const std::string& fields) const {
+        std::ofstream(At(name)) << R"({"schema": 1, "configuration": {"schema": 1)" << (fields.empty() ? "" : ", ")
+                                << fields << "}}";
+        return "sim:" + At(name);
+    }
+    // What a printer holds, as get --json reports it.
+    static json Held(const std::string& port) {
+        const RunResult r = Ctl({"--port", port, "--json", "get"});
+        EXPECT_EQ(r.code, 0) << port << r.err;
+        return json::parse(r.out, nullptr, false)["configuration"];
+    }
+
+    fs::path folder;
+};
+
+const std::string kLogos = R"("top": {"keyCode1": 65, "keyCode2": 66, "alignment": 1, "lineCount": 2},
+                              "bottom": {"keyCode1": 67, "keyCode2": 68, "alignment": 2}, "extended41": true)";
+
+// -o writes a regular file or makes one, through links (the file a link
+// leads to is replaced, or made, and the link kept), and - is standard
+// output. Whatever is not a file is refused before anything is sent, and is
+// left as it was.
+TEST_F(AutocutctlFiles, GetOutputWritesOnlyARegularFile) {
+    enum class Make { kNothing, kRegular, kFifo, kFolder, kLinkToFifo, kLinkToRegular, kDanglingLink, kLinkLoop };
+    enum class Is { kNone, kRegular, kFifo, kFolder, kLink, kCharacterDevice };
+    const struct {
+        const char* name;
+        Make make;          // what is at out.json first (the target's name for the links)
+        std::string given;  // -o's value; "out" for out.json in the folder
+        int code;
+        std::string written;  // the file in the folder that ends up holding the document; "-": stdout
+        Is after;             // what -o's path is afterwards
+        std::string says;     // for a refusal: the message
+    } cases[] = {
+        {"a regular file", Make::kRegular, "out", 0, "out.json", Is::kRegular, ""},
+        {"a new file", Make::kNothing, "out", 0, "out.json", Is::kRegular, ""},
+        {"-", Make::kNothing, "-", 0, "-", Is::kNone, ""},
+        {"a link to a regular file: the file is replaced, the link kept", Make::kLinkToRegular, "out", 0, "target.json",
+         Is::kLink, ""},
+        {"a link to a file not made yet: the file is made, the link kept", Make::kDanglingLink, "out", 0, "target.json",
+         Is::kLink, ""},
+        {"/dev/null, a device", Make::kNothing, "/dev/null", 2, "", Is::kCharacterDevice,
+         "get -o /dev/null is a character device, not a regular file: -o writes a regular file, or - for standard "
+         "output"},
+        {"a FIFO", Make::kFifo, "out", 2, "", Is::kFifo, "out.json is a FIFO, not a regular file"},
+        {"a link to a FIFO", Make::kLinkToFifo, "out", 2, "", Is::kLink, "out.json (a link to "},
+        {"/dev/stdout, a pipe here", Make::kNothing, "/dev/stdout", 2, "", Is::kNone,
+         "get -o /dev/stdout is a FIFO, not a regular file"},
+        {"a folder", Make::kFolder, "out", 2, "", Is::kFolder, "out.json is a folder, not a regular file"},
+        {"a loop of links", Make::kLinkLoop, "out", 2, "", Is::kLink, "out.json is a loop of symbolic links"},
+    };
+    const std::string printer = Printer("printer.json", "\"cutSetting\": 258, " + kLogos);
+    const RunResult shown = Ctl({"--port", printer, "get"});
+    ASSERT_EQ(shown.code, 0) << shown.err;
+    const std::string document = shown.out;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path out = folder / "out.json";
+        const fs::path target = folder / "target.json";
+        for (const fs::path& path : {out, target, folder / "loop.json"}) fs::remove_all(path);
+        switch (c.make) {
+            case Make::kNothing:
+                break;
+            case Make::kRegular:
+                std::ofstream(out) << "old";
+                break;
+            case Make::kFifo:
+                ASSERT_EQ(::mkfifo(out.c_str(), 0600), 0);
+                break;
+            case Make::kFolder:
+                fs::create_directory(out);
+                break;
+            case Make::kLinkToFifo:
+                ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0);
+                fs::create_symlink("target.json", out);
+                break;
+            case Make::kLinkToRegular:
+                std::ofstream(target) << "old";
+                fs::create_symlink("target.json", out);
+                break;
+            case Make::kDanglingLink:
+                fs::create_symlink("target.json", out);
+                break;
+            case Make::kLinkLoop:
+                fs::create_symlink("loop.json", out);
+                fs::create_symlink("out.json", folder / "loop.json");
+                break;
+        }
+        const std::string given = c.given == "out" ? out.string() : c.given;
+        const RunResult r = Ctl({"--port", printer, "get", "-o", given});
+        EXPECT_EQ(r.code, c.code) << r.err;
+        EXPECT_EQ(r.out, c.written == "-" ? document : "");
+        if (!c.written.empty() && c.written != "-") EXPECT_EQ(Contents(folder / c.written), document);
+        if (c.code != 0) {
+            EXPECT_EQ(r.err.rfind("autocutctl: get -o ", 0), 0u) << r.err;
+            EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+            EXPECT_EQ(Lines(r.err), 1u) << r.err;
+        } else {
+            EXPECT_EQ(r.err, "");
+        }
+        if (c.given != "out") {
+            if (c.after == Is::kCharacterDevice) EXPECT_TRUE(fs::is_character_file(given));
+            continue;
+        }
+        const fs::file_status status = fs::symlink_status(out);
+        switch (c.after) {
+            case Is::kRegular:
+                EXPECT_TRUE(fs::is_regular_file(status));
+                break;
+            case Is::kFifo:
+                EXPECT_TRUE(fs::is_fifo(status));
+                break;
+            case Is::kFolder:
+                EXPECT_TRUE(fs::is_directory(status));
+                EXPECT_TRUE(fs::is_empty(out));
+                break;
+            case Is::kLink:
+                EXPECT_TRUE(fs::is_symlink(status));
+                break;
+            case Is::kNone:
+            case Is::kCharacterDevice:
+                break;
+        }
+        if (c.make == Make::kLinkToFifo) EXPECT_TRUE(fs::is_fifo(target)) << "the FIFO is left as it was";
+    }
+}
+
+// A document is one JSON value and nothing after it: a NUL byte and what
+// follows it, a second value, stray bytes. Refused from a file and from
+// standard input alike, and nothing is sent.
+TEST_F(AutocutctlFiles, DocumentsWithAnythingAfterTheirValueSendNothing) {
+    const std::string value = R"({"schema":1,"cutSetting":7})";
+    const struct {
+        std::string text;
+        std::string says;
+    } cases[] = {
+        {value + "\0garbage"s, "not JSON: a NUL byte at offset 27"},
+        {value + "\0"s, "not JSON: a NUL byte at offset 27"},
+        {value + "\n\0\n"s, "not JSON: a NUL byte at offset 28"},
+        {value + " " + value, "not JSON"},
+        {value + "x", "not JSON"},
+        {value + "\x1b[2J", "not JSON"},
+        {value + "\x1a{}", "not JSON"},  // Ctrl-Z, which Windows' text mode takes for the end
+        {value + "\n{\"schema\":1,\"summary\":{\"printers\":1}}\n", "not JSON"},
+    };
+    const std::string printer = Printer("printer.json", "\"cutSetting\": 3");
+    const std::string before = Contents(At("printer.json"));
+    const std::string file = At("desired.json");
+    for (const auto& c : cases) {
+        std::ofstream(file, std::ios::binary) << c.text;
+        for (const char* command : {"apply", "diff"}) {
+            const RunResult fromFile = Ctl({"--port", printer, command, file});
+            const RunResult fromInput =
+                Shell("cat " + Quote(file) + " | CTL --port " + Quote(printer) + " " + command + " -");
+            for (const auto& [source, r] : {std::pair{file, fromFile}, std::pair{"-"s, fromInput}}) {
+                EXPECT_EQ(r.code, 2) << command << " " << source << ": " << json(c.text) << r.err;
+                EXPECT_EQ(r.out, "");
+                EXPECT_EQ(r.err.rfind("autocutctl: " + source + ": " + c.says, 0), 0u) << json(c.text) << "\n" << r.err;
+            }
+        }
+    }
+    EXPECT_EQ(Contents(At("printer.json")), before) << "nothing was written";
+    EXPECT_EQ(Held(printer)["cutSetting"], 3);
+}
+
+// The state file of sim:FILE is read as strictly: garbage after a NUL byte
+// is not a state, and the file is left as it is.
+TEST_F(AutocutctlFiles, AStateFileWithAnythingAfterItsValueIsNotLoaded) {
+    const std::string state = R"({"schema": 1, "configuration": {"schema": 1, "cutSetting": 7}})";
+    for (const std::string& text : {state + "\0garbage"s, state + "\n\0"s, state + "{}"}) {
+        std::ofstream(At("printer.json"), std::ios::binary) << text;
+        for (const std::vector<std::string>& words : {std::vector<std::string>{"show"}, {"set-cut", "5"}}) {
+            std::vector<std::string> args = {"--port", "sim:" + At("printer.json"), "--json"};
+            args.insert(args.end(), words.begin(), words.end());
+            const RunResult r = Ctl(args);
+            EXPECT_EQ(r.code, 1) << words[0] << r.err;
+            const json outcome = json::parse(r.out.substr(0, r.out.find('\n')), nullptr, false);
+            EXPECT_EQ(outcome["result"], "PORT_UNAVAILABLE") << r.out;
+            EXPECT_NE(outcome["message"].dump().find("printer.json: not JSON"), std::string::npos) << r.out;
+            EXPECT_EQ(Contents(At("printer.json")), text) << "a file that does not load is never written over";
+        }
+    }
+}
+
+// A name or an address that every outcome line would print with a control
+// character in it is refused with its line, whichever way it is given, and
+// never reaches the terminal.
+TEST_F(AutocutctlFiles, NamesAndAddressesWithControlCharactersAreRefused) {
+    std::ofstream(At("ports.txt")) << "front sim\nk\x1b[2J sim?no-ack\n";
+    std::ofstream(At("ports-2.txt")) << "# the fleet\n\x1b[1A\x1b[2Kback sim\n";
+    std::ofstream(At("ports-3.txt")) << "front sim:" << At("a\x1b]0;x\x07.json") << "\n";
+    const struct {
+        std::string line;
+        std::string says;
+    } cases[] = {
+        {"CTL --ports-file " + Quote(At("ports.txt")) + " show",
+         "autocutctl: " + At("ports.txt") + ":2: the name holds a control character (0x1b)"},
+        {"CTL --ports-file " + Quote(At("ports-2.txt")) + " show",
+         "autocutctl: " + At("ports-2.txt") + ":2: the name holds a control character (0x1b)"},
+        {"CTL --ports-file " + Quote(At("ports-3.txt")) + " show",
+         "autocutctl: " + At("ports-3.txt") + ":1: the address holds a control character (0x1b)"},
+        {"printf 'a sim\\nb\\177 sim?silent\\n' | CTL --ports-file - --json show",
+         "autocutctl: standard input:2: the name holds a control character (0x7f)"},
+        {"printf 'k\\302\\233"
+         "2J sim\\n' | CTL --ports-file - show",
+         "autocutctl: standard input:1: the name holds a control character (U+009b)"},
+        {"CTL --port \"$(printf 'sim:x\\033[2J.json')\" show",
+         "autocutctl: --port: the address holds a control character (0x1b)"},
+        {"AUTOCUT_PORT=\"$(printf 'sim:\\033c.json')\" CTL show",
+         "autocutctl: AUTOCUT_PORT: the address holds a control character (0x1b)"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = Shell(c.line);
+        EXPECT_EQ(r.code, 2) << c.line << r.err;
+        EXPECT_EQ(r.out, "") << c.line;
+        EXPECT_EQ(r.err.rfind(c.says, 0), 0u) << c.line << "\n" << r.err;
+        EXPECT_EQ(Lines(r.err), 1u) << r.err;
+        EXPECT_EQ(r.err.find_first_of("\x1b\x07\x7f"), std::string::npos)
+            << "no control character reaches the terminal";
+    }
+}
+
+// One state file under two names is one printer, refused as one printer
+// given twice: a hard link, a link to it, a link to a file not made yet and
+// that file's own name.
+TEST_F(AutocutctlFiles, TwoNamesOfOneStateFileAreOnePrinter) {
+    Printer("a.json", "\"cutSetting\": 3");
+    Printer("b.json", "\"cutSetting\": 4");
+    fs::create_hard_link(At("a.json"), At("hard.json"));
+    fs::create_symlink("a.json", At("link.json"));
+    fs::create_symlink("new.json", At("to-new.json"));
+    fs::create_symlink("to-new.json", At("to-to-new.json"));
+    const struct {
+        std::string a, b;
+        bool same;
+    } cases[] = {
+        {"a.json", "hard.json", true},     {"a.json", "link.json", true},        {"hard.json", "link.json", true},
+        {"new.json", "to-new.json", true}, {"to-to-new.json", "new.json", true}, {"a.json", "b.json", false},
+        {"b.json", "to-new.json", false},
+    };
+    for (const auto& c : cases) {
+        const std::string a = "sim:" + At(c.a);
+        const std::string b = "sim:" + At(c.b);
+        std::ofstream(At("ports.txt")) << "first " << a << "\nsecond " << b << "\n";
+        // Two files are read as two printers; one is refused before a write could go to it twice.
+        const std::vector<std::string> words =
+            c.same ? std::vector<std::string>{"set-cut", "9"} : std::vector<std::string>{"show"};
+        for (std::vector<std::string> args : {std::vector<std::string>{"--port", a, "--port", b},
+                                              std::vector<std::string>{"--ports-file", At("ports.txt")}}) {
+            args.insert(args.end(), words.begin(), words.end());
+            const RunResult r = Ctl(args);
+            EXPECT_EQ(r.code, c.same ? 2 : 0) << c.a << " and " << c.b << ": " << r.err;
+            if (!c.same) continue;
+            EXPECT_NE(r.err.find(b + " is the same printer as " + a), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("each printer may be given once"), std::string::npos) << r.err;
+            EXPECT_EQ(Lines(r.err), 1u) << r.err;
+        }
+    }
+    EXPECT_EQ(Held("sim:" + At("a.json"))["cutSetting"], 3) << "never written through a second name";
+    EXPECT_FALSE(fs::exists(At("new.json"))) << "nor made";
+    EXPECT_TRUE(fs::is_symlink(At("to-new.json")));
+}
+
+// What docs/json-output.md and docs/configuration.md promise: a line of
+// show, top, bottom or get --json is a document that diff and apply take as
+// it stands, from a pipe; an edited record that its configuration does not
+// say, or another subcommand's line, is refused.
+TEST_F(AutocutctlFiles, AReadsJsonLineIsADocumentForDiffAndApply) {
+    const std::string source = Printer("source.json", "\"cutSetting\": 258, " + kLogos);
+    std::ofstream(At("ports.txt")) << "kitchen " << source << "\n";
+    const std::string other = R"("cutSetting": 5, "top": {"keyCode1": 49, "keyCode2": 50}, "extended30": true)";
+    const json whole = Held(source);
+    json withTop = Held(Printer("expected.json", other));
+    withTop["top"] = whole["top"];
+    json withBottom = Held("sim:" + At("expected.json"));
+    withBottom["bottom"] = whole["bottom"];
+    const struct {
+        std::string read;  // the reading command line, after CTL
+        json expected;     // what the other printer holds after apply
+    } cases[] = {
+        {"--json --port " + Quote(source) + " show", whole},
+        {"--json --port " + Quote(source) + " get", whole},
+        {"--port " + Quote(source) + " --json top", withTop},
+        {"--port " + Quote(source) + " --json bottom", withBottom},
+        {"--json --ports-file " + Quote(At("ports.txt")) + " show", whole},
+    };
+    for (const auto& c : cases) {
+        const std::string target = Printer("target.json", other);
+        RunResult r = Shell("CTL " + c.read + " | CTL --port " + Quote(target) + " diff -");
+        EXPECT_EQ(r.code, 3) << c.read << ": differences found\n" << r.err;
+        r = Shell("CTL " + c.read + " | CTL --port " + Quote(target) + " apply -");
+        EXPECT_EQ(r.code, 0) << c.read << "\n" << r.out << r.err;
+        EXPECT_EQ(Held(target), c.expected) << c.read;
+        r = Shell("CTL " + c.read + " | CTL --port " + Quote(target) + " diff -");
+        EXPECT_EQ(r.code, 0) << c.read << ": nothing left\n" << r.out << r.err;
+    }
+
+    const std::string target = Printer("target.json", other);
+    const std::string before = Contents(At("target.json"));
+    const struct {
+        std::string line;
+        std::string says;
+    } refused[] = {
+        {"CTL --json --port " + Quote(source) + " show | sed 's/\"value\":258/\"value\":300/'",
+         "-: value: is 300 where configuration.cutSetting is 258: the configuration is what is applied"},
+        {"CTL --json --port " + Quote(source) + " top | sed 's/\"alignment\":1/\"alignment\":2/'",
+         "-: top.alignment: is 2 where configuration.top.alignment is 1"},
+        {"CTL --json --port " + Quote(source) + " set-cut 7 --dry-run | head -n 1", "-: changes: unknown field"},
+        {"CTL --json --port " + Quote(source) + " --port sim show", "-: not JSON"},
+    };
+    for (const auto& c : refused) {
+        const RunResult r = Shell(c.line + " | CTL --port " + Quote(target) + " apply -");
+        EXPECT_EQ(r.code, 2) << c.line << "\n" << r.err;
+        EXPECT_EQ(r.err.rfind("autocutctl: " + c.says, 0), 0u) << c.line << "\n" << r.err;
+    }
+    EXPECT_EQ(Contents(At("target.json")), before) << "nothing was written";
+}
+
+}  // namespace

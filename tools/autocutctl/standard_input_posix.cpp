@@ -1,0 +1,7 @@
+#include "standard_input.h"
+
+namespace autocut::tools {
+
+void ReadStandardInputAsBytes() {}
+
+}  // namespace autocut::tools
