@@ -42,6 +42,9 @@ TEST(SimCommandLine, ExitsWithItsOwnCodes) {
          "autocut-sim: --idle-timeout: '0' is not a number of seconds from 0.001 to 86400 (see autocut-sim --help)\n"},
         {{"--idle-timeout", "soon"}, 2, "",
          "autocut-sim: --idle-timeout: 'soon' is not a number of seconds from 0.001 to 86400 (see autocut-sim --help)\n"},
+        {{"--setting-mode-timeout", "90000"}, 2, "",
+         "autocut-sim: --setting-mode-timeout: '90000' is not a number of seconds from 0.001 to 86400 "
+         "(see autocut-sim --help)\n"},
         {{"--lock-timeout", "1h"}, 2, "",
          "autocut-sim: --lock-timeout: '1h' is not a duration: give 500ms, 3s or a number of milliseconds "
          "(see autocut-sim --help)\n"},
