@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "autocut/ports.h"
+#include "host_port_parser.h"
 #include "port_address.h"
 #include "serial_port.h"
 #include "tcp_port.h"
@@ -161,6 +162,13 @@ bool Checked(const std::string& address, SchemeFunctions* scheme, std::string* e
     std::string why;
     if (!table.Find(address, scheme)) {
         why = "expected " + table.Forms();
+        // A network printer's address as other tools write it, without the scheme.
+        support::HostAndPort target;
+        std::string ignored;
+        if (support::HostAndPort::Parse(address, &target, &ignored) && !target.host.empty() &&
+            target.port.value_or(0) != 0) {
+            why += "; did you mean 'tcp://" + address + "'?";
+        }
     } else if (scheme->check(address, &why)) {
         return true;
     }

@@ -146,7 +146,20 @@ PortStatus StreamPort::QueryState() {
         std::string error;
         if (!Connect(wait, &error)) {
             if (Stopped()) return Halted();
-            lastError_ = unreachable_ ? error + " (a short retry: an earlier attempt had failed)" : error;
+            // Each command of the library's makes its own attempt: the message
+            // tells the first failure, and what became of the attempts after it.
+            if (!unreachable_) {
+                firstConnectError_ = error;
+                connectsMissed_ = 0;
+                lastError_ = error;
+            } else {
+                ++connectsMissed_;
+                const std::string after = connectsMissed_ == 1
+                                              ? std::string("the command after it")
+                                              : "each of the " + std::to_string(connectsMissed_) + " commands after it";
+                lastError_ = firstConnectError_ + (error == firstConnectError_ ? "; the same for " + after
+                                                                               : "; and for " + after + ": " + error);
+            }
             unreachable_ = true;
             return PORT_ERR_OPEN;
         }

@@ -139,6 +139,8 @@ private:
     bool lateCame_ = false;     // a late reply to an earlier request came during the current one's wait
     int silentWaitMs_ = 0;      // how long the request that found the printer silent waited
     int probesMissed_ = 0;      // later requests that went unanswered within the probe
+    std::string firstConnectError_;  // why the first of a run of failed connections failed
+    int connectsMissed_ = 0;         // later commands that could not connect either
     PortStatus pending_ = PORT_OK;
     std::string lastError_;
 };

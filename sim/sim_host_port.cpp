@@ -5,9 +5,9 @@ namespace autocut::sim {
 SimHostPort::SimHostPort(std::string statePath, SimFaults faults)
     : statePath_(std::move(statePath)), port_(printer_, faults) {}
 
-bool SimHostPort::Load(std::string* error) {
+bool SimHostPort::Load(std::string* error, std::chrono::milliseconds lockWait, const StateFile::Waiting& waiting) {
     if (statePath_.empty()) return true;
-    file_ = StateFile::Open(statePath_, error);
+    file_ = StateFile::Open(statePath_, error, lockWait, waiting);
     if (!file_) return false;
     if (!file_->Missing() && !printer_.Load(*file_, error)) return false;  // missing: a new printer
     keeper_.emplace(printer_, file_.get());

@@ -24,10 +24,12 @@ class SimHostPort : public ports::HostPort {
 public:
     SimHostPort(std::string statePath, SimFaults faults);
 
-    // Locks the state file and loads it if there is one; false when it
+    // Locks the state file and loads it if there is one, waiting up to
+    // lockWait for another holder (and saying so to `waiting`); false when it
     // cannot be locked, exists but cannot be read, or its folder cannot be
     // written (refused at the start rather than at the first save).
-    bool Load(std::string* error);
+    bool Load(std::string* error, std::chrono::milliseconds lockWait = StateFile::kLockWait,
+              const StateFile::Waiting& waiting = {});
     // Saves what is not saved yet, if the port has a file; false with a
     // reason when it cannot.
     bool Save(std::string* error) override;

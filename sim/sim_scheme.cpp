@@ -13,11 +13,11 @@ bool Check(const std::string& text, std::string* error) {
     return SimAddress::Parse(text, &address, error);
 }
 
-std::unique_ptr<ports::HostPort> Open(const std::string& text, const ports::PortOptions&, std::string* error) {
+std::unique_ptr<ports::HostPort> Open(const std::string& text, const ports::PortOptions& options, std::string* error) {
     SimAddress address;
     if (!SimAddress::Parse(text, &address, error)) return nullptr;
     auto port = std::make_unique<SimHostPort>(address.statePath, address.faults);
-    if (!port->Load(error)) return nullptr;
+    if (!port->Load(error, std::chrono::milliseconds(options.lockWaitMs), options.onWait)) return nullptr;
     return port;
 }
 

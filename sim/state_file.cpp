@@ -12,7 +12,7 @@ StateFile::StateFile(std::string path, std::unique_ptr<support::FileLock> lock, 
 StateFile::~StateFile() = default;
 
 std::unique_ptr<StateFile> StateFile::Open(const std::string& path, std::string* error,
-                                           std::chrono::milliseconds lockWait) {
+                                           std::chrono::milliseconds lockWait, const Waiting& waiting) {
     if (path.empty()) {
         *error = "no state file named";
         return nullptr;
@@ -32,12 +32,15 @@ std::unique_ptr<StateFile> StateFile::Open(const std::string& path, std::string*
         *error = path + ": cannot be written (creating " + lockPath + ": " + reason + ")";
         return nullptr;
     }
-    switch (lock->Take(lockWait, &reason)) {
+    support::FileLock::Waiting told;
+    if (waiting) told = [&](const std::string& holder) { waiting("waiting for " + path + ", held by " + holder); };
+    switch (lock->Take(lockWait, &reason, told)) {
         case support::FileLock::Outcome::kTaken:
             break;
         case support::FileLock::Outcome::kBusy:
-            *error = path + ": in use by another process (its lock " + lockPath + " was still held after " +
-                     std::to_string(lockWait.count()) + " ms)";
+            *error = path + ": in use by " + lock->HolderName() + " (its lock " + lockPath +
+                     (lockWait.count() > 0 ? " was still held after " + std::to_string(lockWait.count()) + " ms)"
+                                           : " is held)");
             return nullptr;
         case support::FileLock::Outcome::kFailed:
             *error = path + ": cannot lock " + lockPath + ": " + reason;

@@ -29,4 +29,18 @@ void FileLock::CloseLockFile(Handle handle) {
     if (handle >= 0) ::close(static_cast<int>(handle));
 }
 
+unsigned long FileLock::ProcessId() { return static_cast<unsigned long>(::getpid()); }
+
+void FileLock::WriteText(const std::string& text) {
+    const int fd = static_cast<int>(handle_);
+    if (::ftruncate(fd, 0) != 0 || text.empty()) return;
+    [[maybe_unused]] const ssize_t ignored = ::pwrite(fd, text.data(), text.size(), 0);
+}
+
+std::string FileLock::ReadText() const {
+    char text[24];
+    const ssize_t n = ::pread(static_cast<int>(handle_), text, sizeof text, 0);
+    return n > 0 ? std::string(text, static_cast<size_t>(n)) : std::string();
+}
+
 }  // namespace autocut::support

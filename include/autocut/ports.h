@@ -33,6 +33,7 @@
 #define AUTOCUT_PORTS_H
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,13 @@ struct PortOptions {
     // LastError explains. What needs no wait still goes through, so that the
     // command that leaves setting mode can still be sent.
     const std::atomic<bool>* stop = nullptr;
+    // How long a printer that another process holds is waited for when the
+    // port is made: a virtual printer whose state file another run has locked.
+    int lockWaitMs = 10000;
+    // Told once, when such a wait begins, what it waits for: "waiting for
+    // printer.json, held by process 4242". Empty: the wait is silent. It is
+    // called on the thread that opens the port.
+    std::function<void(const std::string& notice)> onWait;
 };
 
 // A port a host owns and destroys. The virtual destructor comes after the

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console_text.h"
+
 #ifdef _WIN32
 #include <io.h>
 #define write _write
@@ -55,6 +57,9 @@ void Interruption::OnSignal() {
         Say(g_notices.again, g_againLength);
     } else if (g_notices.last != nullptr) {
         Say(g_notices.last, g_lastLength);
+        // Nothing on POSIX, where this runs in a signal handler; the Windows
+        // handler runs on a thread of its own.
+        ConsoleText::Restore();
         std::_Exit(g_notices.lastExitCode);
     }
 }

@@ -17,7 +17,8 @@ namespace autocut::command_line {
 // and end their waits by, so that the program can still say what it knows
 // before it ends; a third then ends the process at once. SIGPIPE is ignored,
 // so that a closed output is a failed write, which the program can tell,
-// rather than death in the middle of its work.
+// rather than death in the middle of its work (ClosedOutput ends the run once
+// the work is done).
 class Interruption {
 public:
     // What the signals say on standard error, and what a second and a third

@@ -44,17 +44,19 @@ void RequireNothingLeft(const CLI::App& app) {
         std::vector<std::string> options;
         OptionNames(app, &options);
         if (given != nullptr) OptionNames(*given, &options);
-        throw UsageError{"unknown option " + Quoted(name) + DidYouMean(name, options), where};
+        throw UsageError{"unknown option " + Quoted(name) + support::DidYouMean(name, options), where};
     }
     std::vector<std::string> names;
     for (const CLI::App* subcommand : Subcommands(app)) names.push_back(subcommand->get_name());
     if (!names.empty() && given == nullptr) {
-        throw UsageError{"unknown subcommand " + Quoted(word) + DidYouMean(word, names), ""};
+        throw UsageError{"unknown subcommand " + Quoted(word) + support::DidYouMean(word, names), ""};
     }
-    if (std::find(names.begin(), names.end(), word) != names.end()) {
+    // "show help" asks for show's help, not for a second subcommand.
+    if (word != "help" && std::find(names.begin(), names.end(), word) != names.end()) {
         throw UsageError{Quoted(word) + " after " + Quoted(where) + ": one subcommand at a time", ""};
     }
-    throw UsageError{(where.empty() ? "" : where + ": ") + "unexpected argument " + Quoted(word), where};
+    const std::string hint = word == "help" ? "; did you mean '--help'?" : "";
+    throw UsageError{(where.empty() ? "" : where + ": ") + "unexpected argument " + Quoted(word) + hint, where};
 }
 
 }  // namespace autocut::command_line

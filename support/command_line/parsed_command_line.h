@@ -6,6 +6,7 @@
 #include <string>
 
 #include "exit_code.h"
+#include "help_subcommand.h"
 #include "left_over.h"
 #include "usage_error.h"
 
@@ -37,9 +38,10 @@ std::optional<Printout> ParseAndCheck(CLI::App& app, int argc, const char* const
                                       const std::function<void()>& check);
 
 // Parses `argv` with `app`, whose --version flag sets `version`. Unless it
-// was given, every word must have been taken, and `take` checks the values
-// and makes the request, throwing UsageError for a bad one. Reads nothing
-// but the arguments and what `take` reads.
+// was given, the help subcommand, where `app` has it, gives its text; or
+// else every word must have been taken, and `take` checks the values and
+// makes the request, throwing UsageError for a bad one. Reads nothing but
+// the arguments and what `take` reads.
 template <typename Request>
 ParsedCommandLine<Request> ParseCommandLine(CLI::App& app, int argc, const char* const* argv, const bool& version,
                                             const std::function<Request()>& take) {
@@ -48,6 +50,10 @@ ParsedCommandLine<Request> ParseCommandLine(CLI::App& app, int argc, const char*
         // --version answers whatever else the line holds.
         if (version) {
             result.version = true;
+            return;
+        }
+        if (std::optional<std::string> help = HelpSubcommand::Text(app)) {
+            result.output = std::move(*help);
             return;
         }
         RequireNothingLeft(app);

@@ -141,7 +141,7 @@ private:
 
 constexpr int kTimeout = 3000;
 const int kProbe = StreamPort::ProbeMs(kTimeout);
-constexpr int kGap = PortOptions{}.gapMs;
+const int kGap = PortOptions{}.gapMs;
 
 TEST(StreamPort, AReplySplitAnywhereIsHandedOverAtItsLastByteAlone) {
     for (const ReplyCase& e : kReplyCases) {
@@ -271,10 +271,10 @@ TEST(StreamPort, AnAddressThatCannotBeReachedCostsOneConnectTimeout) {
     line.connectFailures = 4;
     for (int step = 0; step < 4; ++step) EXPECT_EQ(line.QueryState(), PORT_ERR_OPEN) << step;
     EXPECT_EQ(line.connects, (std::vector<int>{kTimeout, kProbe, kProbe, kProbe}));
-    EXPECT_NE(line.LastError().find("timed out after " + std::to_string(kProbe) + " ms connecting to fake"),
-              std::string::npos)
-        << line.LastError();
-    EXPECT_NE(line.LastError().find("an earlier attempt had failed"), std::string::npos) << line.LastError();
+    // What happened, the first failure first; no word of a retry, which no one asked for.
+    EXPECT_EQ(line.LastError(), "timed out after " + std::to_string(kTimeout) +
+                                    " ms connecting to fake; and for each of the 3 commands after it: timed out after " +
+                                    std::to_string(kProbe) + " ms connecting to fake");
 
     // Once connected, the whole timeout is back.
     line.Ask(wire::kAskTop);

@@ -202,18 +202,20 @@ TEST(TcpPort, ConnectionFailuresAreStatuses) {
     EXPECT_EQ(port.Write(&byte, 1, &count, -1), PORT_ERR_NOT_OPEN) << "the broken connection was dropped";
 }
 
-TEST(TcpPort, AFullListenQueueTimesOutOnceThenIsRetriedBriefly) {
+TEST(TcpPort, AFullListenQueueTimesOutOnceThenIsTriedBriefly) {
     autocut_test::FullListener listener;
     ASSERT_TRUE(listener.Ready());
     constexpr int kTimeout = 300;
     const int probe = StreamPort::ProbeMs(kTimeout);
     ClockedTcpPort port("127.0.0.1", listener.Port(), Options(kTimeout));
+    const std::string address = "tcp://127.0.0.1:" + std::to_string(listener.Port());
     EXPECT_EQ(port.QueryState(), PORT_ERR_OPEN);
-    EXPECT_EQ(port.LastError(), "timed out after 300 ms connecting to tcp://127.0.0.1:" + std::to_string(listener.Port()));
+    EXPECT_EQ(port.LastError(), "timed out after 300 ms connecting to " + address);
     EXPECT_EQ(port.QueryState(), PORT_ERR_OPEN);
     EXPECT_EQ(port.connects, (std::vector<int>{kTimeout, probe}));
-    EXPECT_EQ(port.LastError().rfind("timed out after " + std::to_string(probe) + " ms connecting to", 0), 0u)
-        << port.LastError();
+    EXPECT_EQ(port.LastError(), "timed out after 300 ms connecting to " + address +
+                                    "; and for the command after it: timed out after " + std::to_string(probe) +
+                                    " ms connecting to " + address);
 }
 
 TEST(TcpPort, AResetConnectionIsNamedAsOne) {

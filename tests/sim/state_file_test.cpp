@@ -11,6 +11,12 @@
 #include "scratch_folder_test.h"
 #include "state_file.h"
 
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace {
 
 using autocut::sim::StateFile;
@@ -131,15 +137,33 @@ TEST_F(StateFileTest, AFailedWriteLeavesTheOldFileWhole) {
     EXPECT_EQ(Contents(path), "new");
 }
 
-TEST_F(StateFileTest, ASecondHolderWaitsThenFailsNamingTheFile) {
+TEST_F(StateFileTest, ASecondHolderIsToldWhoHoldsItWaitsThenFailsNamingTheFile) {
     std::string error;
     auto first = StateFile::Open(path, &error);
     ASSERT_TRUE(first) << error;
-    EXPECT_FALSE(StateFile::Open(path, &error, 20ms));
-    EXPECT_NE(error.find(path + ": in use by another process"), std::string::npos) << error;
+    const std::string holder = "process " + std::to_string(getpid());
+    EXPECT_EQ(Contents(path + ".lock"), std::to_string(getpid()) + "\n") << "the holder says who it is";
+
+    std::vector<std::string> notices;
+    const StateFile::Waiting waiting = [&notices](const std::string& notice) { notices.push_back(notice); };
+    EXPECT_FALSE(StateFile::Open(path, &error, 20ms, waiting));
+    EXPECT_EQ(notices, std::vector<std::string>{"waiting for " + path + ", held by " + holder}) << "once, at once";
+    EXPECT_EQ(error, path + ": in use by " + holder + " (its lock " + path + ".lock was still held after 20 ms)");
+
+    notices.clear();
+    EXPECT_FALSE(StateFile::Open(path, &error, 0ms, waiting));
+    EXPECT_EQ(notices, std::vector<std::string>{}) << "no wait, nothing to tell";
+    EXPECT_EQ(error, path + ": in use by " + holder + " (its lock " + path + ".lock is held)");
+
+    // A holder that did not say who it is.
+    std::ofstream(path + ".lock", std::ios::trunc).close();
+    EXPECT_FALSE(StateFile::Open(path, &error, 0ms));
+    EXPECT_EQ(error, path + ": in use by another process (its lock " + path + ".lock is held)");
 
     first.reset();
-    EXPECT_TRUE(StateFile::Open(path, &error, 0ms)) << error;
+    EXPECT_EQ(Contents(path + ".lock"), "") << "no holder once it is let go";
+    EXPECT_TRUE(StateFile::Open(path, &error, 0ms, waiting)) << error;
+    EXPECT_EQ(notices, std::vector<std::string>{});
 }
 
 TEST_F(StateFileTest, TheLockKeepsReadModifyWritesOfSeveralHoldersWhole) {

@@ -258,11 +258,29 @@ TEST(SimFaults, TextForm) {
     EXPECT_EQ(faults.ToString(), "silent-after=12");
     ASSERT_TRUE(SimFaults::Parse("stall=3", &faults, &error));
 
-    for (const char* bad : {"stall", "stall=x", "chunk=0", "silent=1", "loud", "junk=-1", "stall=99999999999",
-                            "silent-after", "silent-after=0"}) {
+    const struct {
+        const char* text;
+        const char* error;
+    } bad[] = {
+        {"stall", "bad fault \"stall\": give stall=N, N a number of 0 or more"},
+        {"stall=x", "bad fault \"stall=x\": give stall=N, N a number of 0 or more"},
+        {"stall=99999999999", "bad fault \"stall=99999999999\": give stall=N, N a number of 0 or more"},
+        {"chunk=0", "bad fault \"chunk=0\": give chunk=N, N a number of 1 or more"},
+        {"junk=-1", "bad fault \"junk=-1\": give junk=N, N a number from 0 to 4096"},
+        {"junk=4097", "bad fault \"junk=4097\": give junk=N, N a number from 0 to 4096"},
+        {"silent-after", "bad fault \"silent-after\": give silent-after=N, N a number of 1 or more"},
+        {"silent-after=0", "bad fault \"silent-after=0\": give silent-after=N, N a number of 1 or more"},
+        {"silent=1", "bad fault \"silent=1\": silent takes no value"},
+        {"slient", "bad fault \"slient\"; did you mean 'silent'?"},
+        {"no-ack,silentafter=2", "bad fault \"silentafter=2\"; did you mean 'silent-after'?"},
+        {"noack", "bad fault \"noack\"; did you mean 'no-ack'?"},
+        {"loud", "bad fault \"loud\""},
+    };
+    for (const auto& c : bad) {
         SimFaults unchanged = faults;
-        EXPECT_FALSE(SimFaults::Parse(bad, &unchanged, &error)) << bad;
-        EXPECT_EQ(unchanged.stallWrites, 3u);
+        EXPECT_FALSE(SimFaults::Parse(c.text, &unchanged, &error)) << c.text;
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(unchanged.ToString(), "stall=3") << c.text;
     }
 }
 

@@ -62,22 +62,26 @@ void ChildProcess::Drain(int fd, std::string& into, int timeoutMs) {
     }
 }
 
-std::string ChildProcess::ReadLine(int timeoutMs) {
+std::string ChildProcess::ReadLine(int timeoutMs) { return ReadLineOf(out_, outBuffer_, timeoutMs); }
+
+std::string ChildProcess::ReadErrorLine(int timeoutMs) { return ReadLineOf(err_, errBuffer_, timeoutMs); }
+
+std::string ChildProcess::ReadLineOf(int fd, std::string& buffer, int timeoutMs) {
     const long long deadline = NowMs() + timeoutMs;
     for (;;) {
-        const size_t newline = outBuffer_.find('\n');
+        const size_t newline = buffer.find('\n');
         if (newline != std::string::npos) {
-            std::string line = outBuffer_.substr(0, newline);
-            outBuffer_.erase(0, newline + 1);
+            std::string line = buffer.substr(0, newline);
+            buffer.erase(0, newline + 1);
             return line;
         }
         const long long left = deadline - NowMs();
         if (left <= 0) return "";
-        const size_t before = outBuffer_.size();
-        pollfd p{out_, POLLIN, 0};
+        const size_t before = buffer.size();
+        pollfd p{fd, POLLIN, 0};
         if (::poll(&p, 1, static_cast<int>(left)) <= 0) return "";
-        Drain(out_, outBuffer_, 0);
-        if (outBuffer_.size() == before) return "";  // end of output
+        Drain(fd, buffer, 0);
+        if (buffer.size() == before) return "";  // end of output
     }
 }
 

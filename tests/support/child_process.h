@@ -22,6 +22,8 @@ public:
     // The next line of standard output, waiting at most timeoutMs; empty at
     // the end or on time-out.
     std::string ReadLine(int timeoutMs);
+    // The same of standard error.
+    std::string ReadErrorLine(int timeoutMs);
     void Signal(int signal);
     // The exit code (128 + signal when killed), waiting at most timeoutMs
     // before killing it; -1 if it had to be killed.
@@ -32,6 +34,7 @@ public:
     std::string Errors();
 
 private:
+    std::string ReadLineOf(int fd, std::string& buffer, int timeoutMs);
     void Drain(int fd, std::string& into, int timeoutMs);
     // Reads to the end of the pipe, which comes once the program has ended
     // (no waiting for the pipe to go quiet).

@@ -273,6 +273,52 @@ TEST(Autocutctl, RefusedConnection) {
     EXPECT_NE(r.err.find("(ERR_PORT_60, -60)\n"), std::string::npos) << r.err;
 }
 
+// Each message says what happened, in one line, with the exit status that
+// goes with it.
+TEST(Autocutctl, MessagesSayWhatHappened) {
+    const std::string refused = "tcp://127.0.0.1:" + std::to_string(ClosedPort());
+    const std::string missing = TempPath("no-such-document") + ".json";
+    const std::string folder = ::testing::TempDir();
+    const struct {
+        std::vector<std::string> args;
+        int code;
+        std::string err;  // the whole of standard error
+    } cases[] = {
+        {{"--port", "127.0.0.1:9100", "show"}, 2,
+         "autocutctl: --port: bad port address \"127.0.0.1:9100\": expected tcp://HOST[:PORT], "
+         "serial:DEVICE[?OPTIONS], usb:PATH or sim[:STATEFILE][?FAULTS]; did you mean 'tcp://127.0.0.1:9100'? "
+         "(see autocutctl --help)\n"},
+        {{"--port", "sim", "--jobs", "0", "show"}, 2,
+         "autocutctl: --jobs: '0' is not a number of 1 or more (decimal, or hex after 0x) (see autocutctl --help)\n"},
+        {{"--port", "sim?slient", "show"}, 2,
+         "autocutctl: --port: bad port address \"sim?slient\": bad fault \"slient\"; did you mean 'silent'? "
+         "(see autocutctl --help)\n"},
+        {{"--port", "sim", "--lock-timeout", "soon", "show"}, 2,
+         "autocutctl: --lock-timeout: 'soon' is not a duration: give 500ms, 3s or a number of milliseconds "
+         "(see autocutctl --help)\n"},
+        {{"--port", "sim", "apply", missing}, 2,
+         "autocutctl: apply: cannot read " + missing + ": No such file or directory (see autocutctl apply --help)\n"},
+        {{"--port", "sim", "diff", folder}, 2,
+         "autocutctl: diff: cannot read " + folder + ": Is a directory (see autocutctl diff --help)\n"},
+        {{"help", "shwo"}, 2, "autocutctl: help: unknown subcommand 'shwo'; did you mean 'show'? (see autocutctl help --help)\n"},
+        {{"--port", "sim", "show", "help"}, 2,
+         "autocutctl: show: unexpected argument 'help'; did you mean '--help'? (see autocutctl show --help)\n"},
+        {{"help", "show"}, 0, ""},
+        // No word of a retry: none was asked for. What each command of the
+        // read made of the connection is told instead.
+        {{"--port", refused, "show"}, 1,
+         "autocutctl: " + refused + ": failed: the port could not be opened or is not open: cannot connect to " +
+             refused + ": Connection refused; the same for each of the 3 commands after it (ERR_PORT_60, -60)\n"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = Ctl(c.args);
+        EXPECT_EQ(r.code, c.code) << Joined(c.args);
+        EXPECT_EQ(r.err, c.err) << Joined(c.args);
+    }
+    EXPECT_EQ(Ctl({"help", "show"}).out, Ctl({"show", "--help"}).out);
+    EXPECT_NE(Ctl({"--help"}).out.find("costs about one timeout"), std::string::npos) << "as the silent benchmark measures";
+}
+
 TEST(Autocutctl, FleetWithOneDeadPrinter) {
     Simulator a(false), b(false), c(false);
     DeadPrinter dead;
@@ -454,6 +500,38 @@ std::vector<std::string> Fields(const json& changes) {
 
 const std::string kLogos = R"("top": {"keyCode1": 65, "keyCode2": 66, "alignment": 2, "lineCount": 5},
                               "bottom": {"keyCode1": 32, "keyCode2": 33, "alignment": 1})";
+
+// A sim: state file that another process holds: said at once with the
+// holder's process id, waited for as long as --lock-timeout says, and the
+// other printers go on.
+TEST(Autocutctl, AStateFileHeldByAnotherProcessIsSaidAndWaitedFor) {
+    const StateFile state("held", "\"cutSetting\": 1");
+    ChildProcess holder({AUTOCUT_SIM_PATH, "--listen", "127.0.0.1:0", "--state", state.path});
+    ASSERT_EQ(holder.ReadLine(10000).rfind("listening on ", 0), 0u) << "the holder has the lock";
+    const std::string by = "process " + std::to_string(holder.Pid());
+    const std::string waiting = "autocutctl: waiting for " + state.path + ", held by " + by + "\n";
+
+    RunResult r = Ctl({"--port", state.Port(), "--lock-timeout", "200ms", "set-cut", "5"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, waiting + "autocutctl: " + state.Port() + ": failed: " + state.path + ": in use by " + by +
+                         " (its lock " + state.path + ".lock was still held after 200 ms) (PORT_UNAVAILABLE)\n");
+
+    r = Ctl({"--port", state.Port(), "--port", "sim", "--lock-timeout", "0", "--json", "get"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "") << "no wait, nothing to tell";
+    const std::vector<json> lines = JsonLines(r.out);
+    ASSERT_EQ(lines.size(), 3u) << r.out;
+    EXPECT_EQ(lines[0]["message"], state.path + ": in use by " + by + " (its lock " + state.path + ".lock is held)");
+    EXPECT_EQ(lines[1]["result"], "RESULT_OK") << "the other printer went on";
+
+    ChildProcess ctl({AUTOCUTCTL_PATH, "--port", state.Port(), "--lock-timeout", "60s", "set-cut", "5"});
+    EXPECT_EQ(ctl.ReadErrorLine(10000) + "\n", waiting);
+    holder.Signal(SIGTERM);
+    EXPECT_EQ(holder.Wait(10000), 0);
+    EXPECT_EQ(ctl.Wait(30000), 0) << ctl.Errors();
+    EXPECT_EQ(Held(state.Port())["cutSetting"], 5) << "written once the holder had gone";
+    std::remove((state.path + ".lock").c_str());
+}
 
 TEST(Autocutctl, WriteSubcommandsChangeOnlyWhatTheyName) {
     const std::string top = R"("bottom": {"keyCode1": 32, "keyCode2": 33, "alignment": 1}, "top": )";
@@ -731,37 +809,76 @@ TEST(Autocutctl, FleetInTheOrderOfTheInputWithASummary) {
               json::parse(R"({"schema":1,"summary":{"printers":2,"same":2,"differ":0,"failed":0,"interrupted":0}})"));
 }
 
-// autocutctl with its standard output a pipe whose reader has gone.
-RunResult CtlIntoClosedPipe(std::vector<std::string> args) {
+// autocutctl with its standard output on `out`, a descriptor that it
+// closes here; its exit status (128 + the signal that ended it), and what it
+// said on standard error.
+RunResult CtlWithOutput(std::vector<std::string> args, int out) {
     args.insert(args.begin(), AUTOCUTCTL_PATH);
-    int out[2];
-    if (::pipe(out) != 0) return {-1, "", ""};
-    ::close(out[0]);
+    int err[2];
+    if (::pipe(err) != 0) return {-1, "", ""};
     const pid_t pid = ::fork();
     if (pid == 0) {
-        ::dup2(out[1], 1);
-        ::dup2(::open("/dev/null", O_WRONLY), 2);
+        ::dup2(out, 1);
+        ::dup2(err[1], 2);
         std::vector<char*> argv;
         for (std::string& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
-    ::close(out[1]);
+    ::close(out);
+    ::close(err[1]);
+    std::string errors;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(err[0], buffer, sizeof buffer)) > 0;) errors.append(buffer, static_cast<size_t>(n));
+    ::close(err[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), "", ""};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), "", errors};
 }
 
-TEST(Autocutctl, AClosedOutputStopsNewWork) {
+// A pipe whose reader has gone: what `autocutctl ... | head -1` leaves.
+int ClosedPipe() {
+    int out[2] = {-1, -1};
+    if (::pipe(out) != 0) return -1;
+    ::close(out[0]);
+    return out[1];
+}
+
+// A reader that goes early ends the run as it ends `yes | head -1`: by
+// SIGPIPE, quietly, with the printers at work finished and no other begun.
+TEST(Autocutctl, AClosedOutputEndsTheRunQuietlyAndStartsNoNewWork) {
     const StateFile first("closed-output-1", "\"cutSetting\": 1");
     const StateFile second("closed-output-2", "\"cutSetting\": 1");
     const std::string before = FileText(second.path);
-    const RunResult r = CtlIntoClosedPipe({"--port", first.Port(), "--port", second.Port(), "--jobs", "1", "--json",
-                                           "set-cut", "7"});
-    EXPECT_EQ(r.code, 1) << "a failed write of the output, not death by SIGPIPE (141)";
+    DeadPrinter dead;
+    const std::string deadPort = "tcp://127.0.0.1:" + std::to_string(dead.Port());
+    const struct {
+        std::vector<std::string> args;
+    } cases[] = {
+        {{"--port", "sim", "--port", deadPort, "--jobs", "1", "--json", "get"}},
+        {{"--port", "sim", "--port", deadPort, "--jobs", "1", "show"}},
+        {{"--port", first.Port(), "--port", second.Port(), "--port", deadPort, "--jobs", "1", "--json", "set-cut", "7"}},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = CtlWithOutput(c.args, ClosedPipe());
+        EXPECT_EQ(r.code, 128 + SIGPIPE) << Joined(c.args) << r.err;
+        EXPECT_EQ(r.err, "") << Joined(c.args);
+    }
     EXPECT_EQ(Held(first.Port())["cutSetting"], 7) << "the running printer finished";
-    EXPECT_EQ(FileText(second.path), before) << "no printer started after the output failed";
+    EXPECT_EQ(FileText(second.path), before) << "no printer started after the output closed";
+    EXPECT_EQ(dead.Connections(), 0) << "no printer started after the output closed";
+}
+
+// Any other failure to write the output is told, and fails the run.
+TEST(Autocutctl, AnOutputThatCannotBeWrittenIsTold) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--port", "sim", "--json", "get"}, {"--port", "sim", "show"}}) {
+        const RunResult r = CtlWithOutput(args, ::open("/dev/full", O_WRONLY));
+        EXPECT_EQ(r.code, 1) << Joined(args);
+        EXPECT_EQ(r.err, "autocutctl: the output could not be written: no printer was begun after that\n")
+            << Joined(args);
+    }
 }
 
 // A printer that takes its time: the relay holds its replies from the

@@ -242,10 +242,18 @@ TEST(CommandLine, RefusesWithOneLineThatNamesTheWord) {
         {{"--port", kPort, "clear-logo", "bottm"}, "did you mean 'bottom'?", "autocutctl clear-logo --help"},
         {{"--port", kPort, "--timeout", "0", "show"}, "--timeout: '0' is out of range: 1ms to 600s", "autocutctl --help"},
         {{"--port", kPort, "--timeout", "2x", "show"}, "--timeout: '2x' is not a duration", "autocutctl --help"},
-        {{"--port", kPort, "--jobs", "0", "show"}, "--jobs: '0' is not a number from 1 to 4294967295", "autocutctl --help"},
+        {{"--port", kPort, "--jobs", "0", "show"}, "--jobs: '0' is not a number of 1 or more", "autocutctl --help"},
         {{"--port", kPort, "--jobs", "-1", "show"}, "--jobs: '-1' is not a number", "autocutctl --help"},
-        {{"--port", kPort, "--jobs", "4294967296", "show"}, "--jobs: '4294967296' is not a number from 1 to 4294967295",
+        {{"--port", kPort, "--jobs", "4294967296", "show"}, "--jobs: '4294967296' is not a number of 1 or more",
          "autocutctl --help"},
+        {{"--port", kPort, "--lock-timeout", "2x", "show"}, "--lock-timeout: '2x' is not a duration", "autocutctl --help"},
+        {{"--port", kPort, "--lock-timeout", "3601s", "show"}, "--lock-timeout: '3601s' is out of range: 0ms to 3600s",
+         "autocutctl --help"},
+        {{"--port", "192.0.2.1:9100", "show"}, "; did you mean 'tcp://192.0.2.1:9100'?", "autocutctl --help"},
+        {{"--port", "sim?slient", "show"}, "bad fault \"slient\"; did you mean 'silent'?", "autocutctl --help"},
+        {{"help", "shwo"}, "help: unknown subcommand 'shwo'; did you mean 'show'?", "autocutctl help --help"},
+        {{"help", "show", "top"}, "help: one subcommand at a time, not 'show' and 'top'", "autocutctl help --help"},
+        {{"help", "--jsno"}, "unknown option '--jsno'; did you mean '--json'?", "autocutctl help --help"},
         {{"--port", "lpt1", "show"}, "--port: bad port address \"lpt1\"", "autocutctl --help"},
         {{"--port", "sim:\x1B[2J.json", "show"}, "--port: the address holds a control character (0x1b)", "autocutctl --help"},
         {{"--port", "sim?loud", "show"}, "--port: bad port address \"sim?loud\": bad fault \"loud\"", "autocutctl --help"},
@@ -257,8 +265,8 @@ TEST(CommandLine, RefusesWithOneLineThatNamesTheWord) {
          "autocutctl --help"},
         {{"--port", kPort, "set-logo", "--top", "none", "--top-align", "1"}, "--top none clears the logo: it takes no --top-align",
          "autocutctl set-logo --help"},
-        {{"--port", kPort, "apply", "nonexistent-dir/desired.json"}, "apply: cannot read nonexistent-dir/desired.json",
-         "autocutctl apply --help"},
+        {{"--port", kPort, "apply", "nonexistent-dir/desired.json"},
+         "apply: cannot read nonexistent-dir/desired.json: No such file or directory", "autocutctl apply --help"},
         {{"--port", kPort, "apply"}, "apply: FILE is required", "autocutctl apply --help"},
         {{"--port", kPort, "--port", "tcp://192.0.2.2", "get", "-o", "x.json"}, "get -o writes one printer's document",
          "autocutctl get --help"},
@@ -350,6 +358,20 @@ TEST(CommandLine, HelpOnlyWhenAskedAndVersionApart) {
     EXPECT_EQ(sub.exitCode, autocut::command_line::kExitSucceeded);
     for (const char* part : {"Usage: autocutctl set-logo", "--top-align", "Global options", "--port", "--json", "--timeout"}) {
         EXPECT_NE(sub.output.find(part), std::string::npos) << part << " in\n" << sub.output;
+    }
+    // help [SUBCOMMAND] is --help in other words.
+    const struct {
+        std::vector<const char*> help;
+        std::vector<const char*> same;
+    } helps[] = {{{"help"}, {"--help"}},
+                 {{"help", "set-logo"}, {"set-logo", "--help"}},
+                 {{"--json", "help", "apply"}, {"apply", "--help"}}};
+    for (const auto& c : helps) {
+        const CommandLine asked = Parse(c.help);
+        EXPECT_FALSE(asked.request) << Joined(c.help);
+        EXPECT_EQ(asked.exitCode, autocut::command_line::kExitSucceeded) << Joined(c.help);
+        EXPECT_EQ(asked.errors, "") << Joined(c.help);
+        EXPECT_EQ(asked.output, Parse(c.same).output) << Joined(c.help);
     }
     for (const std::vector<const char*>& args :
          std::vector<std::vector<const char*>>{{"--version"}, {"--version", "show"}, {"show", "--version"}}) {

@@ -63,6 +63,8 @@ expect_offer "$ctl_completion" "autocutctl show --port " "tcp://"
 expect_offer "$ctl_completion" "autocutctl set-logo --top-align c" "centre"
 expect_offer "$ctl_completion" "autocutctl clear-logo b" "both"
 expect_offer "$ctl_completion" "autocutctl set-logo --ext41 o" "off"
+expect_offer "$ctl_completion" "autocutctl help set-l" "set-logo"
+expect_offer "$ctl_completion" "autocutctl --lock-timeout 6" "60s"
 
 for option in $(help_options "$sim"); do
   expect_offer "$sim_completion" "autocut-sim -" "$option"

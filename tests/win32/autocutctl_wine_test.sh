@@ -125,6 +125,51 @@ expect 0 "autocut.dll" --version
 expect 0 "serial:COMn[?OPTIONS]" --help
 expect_not 0 "usb:" --help
 expect 2 "expected tcp://HOST[:PORT], serial:COMn[?OPTIONS] or sim" --port usb:/dev/usb/lp0 show
+# Text is UTF-8 whatever the code pages: an arrow redirected to a file is
+# the three bytes of U+2192, CR LF ending the line.
+echo '{"schema": 1, "cutSetting": 7}' > seven.json
+"$wine_bin" "$ctl" --port "$address" diff seven.json > diff.txt 2>&1
+output=$(od -An -tx1 diff.txt | tr -d ' \n')
+[[ "$output" == *"$(printf 'cutSetting: 10 ' | od -An -tx1 | tr -d ' \n')e28692"*"0d0a" ]]
+verdict $? "autocutctl diff > file: the arrow is not UTF-8"
+# The manifest's UTF-8 code page: a name from the command line comes back
+# in UTF-8 (it would come back in the ANSI code page without it).
+"$wine_bin" "$ctl" --port "$address" apply "caf$(printf '\xc3\xa9').json" > apply.txt 2>&1
+output=$(od -An -tx1 apply.txt | tr -d ' \n')
+[[ "$output" == *"$(printf 'cannot read caf\xc3\xa9.json: ' | od -An -tx1 | tr -d ' \n')"* ]]
+verdict $? "autocutctl apply café.json: the name is not UTF-8 in the message: $(cat apply.txt)"
+# The messages that say what happened.
+expect 2 "did you mean 'tcp://127.0.0.1:9100'?" --port 127.0.0.1:9100 show
+expect 2 "--jobs: '0' is not a number of 1 or more" --port "$address" --jobs 0 show
+expect 2 "bad fault \"slient\"; did you mean 'silent'?" --port 'sim?slient' show
+expect 0 "Usage: autocutctl show" help show
+expect_not 1 "retry" --port "tcp://127.0.0.1:1" show
+# A reader that has gone ends the run quietly, with the status a shell
+# gives a program that SIGPIPE ended; other failed output is told.
+closed=$(/usr/bin/python3 -c '
+import os, subprocess, sys
+r, w = os.pipe()
+os.close(r)
+run = subprocess.run(sys.argv[1:], stdout=w, stderr=subprocess.PIPE)
+print(run.returncode, repr(run.stderr))' "$wine_bin" "$ctl" --port sim --port 'sim?no-ack' --jobs 1 --json get)
+[ "$closed" = "141 b''" ]
+verdict $? "autocutctl --json get into a closed pipe: $closed, not 141 and nothing said"
+"$wine_bin" "$ctl" --port sim --json get > /dev/full 2> full.txt
+[ $? -eq 1 ] && grep -q "the output could not be written" full.txt
+verdict $? "autocutctl --json get > /dev/full: $(cat full.txt)"
+# The holder of a sim: state file is named at once, and its lock waited for
+# as long as asked. The holder keeps the file while the printer stalls every
+# write, until its timeouts run out.
+"$wine_bin" "$ctl" --port 'sim:held.json?stall=1000000' --timeout 1s show > holder.txt 2>&1 &
+holder_pid=$!
+for _ in $(seq 300); do [ -s held.json.lock ] && break; sleep 0.1; done
+holder=$(tr -d '\r\n' < held.json.lock)
+expect 1 "waiting for held.json, held by process $holder" --port sim:held.json --lock-timeout 300ms show
+[[ "$output" == *"held.json: in use by process $holder (its lock held.json.lock was still held after 300 ms)"* ]]
+verdict $? "autocutctl --lock-timeout 300ms: the failure does not name the holder"
+expect 0 "waiting for held.json, held by process $holder" --port sim:held.json --lock-timeout 60s show
+wait "$holder_pid"
+
 # The system's own message for a port that is not there, not a bare number.
 run --port serial:COM97 show
 [[ "$output" =~ "cannot open COM97: "[A-Za-z][^\(]*" (error "[0-9]+")" ]]

@@ -9,9 +9,10 @@ _autocut_sim() {
         --baud) COMPREPLY=($(compgen -W "9600 19200 38400 115200" -- "$cur")); return 0 ;;
         --idle-timeout) COMPREPLY=($(compgen -W "1 10 60" -- "$cur")); return 0 ;;
         --setting-mode-timeout) COMPREPLY=($(compgen -W "1 5 30" -- "$cur")); return 0 ;;
+        --lock-timeout) COMPREPLY=($(compgen -W "0 1s 10s 60s" -- "$cur")); return 0 ;;
         --faults) COMPREPLY=($(compgen -W "silent no-ack silent-after= junk= read-chunk= chunk=" -- "$cur")); return 0 ;;
     esac
-    COMPREPLY=($(compgen -W "--listen --state --faults --pty --baud --idle-timeout --setting-mode-timeout --verbose -v --version --help -h" -- "$cur"))
+    COMPREPLY=($(compgen -W "--listen --state --lock-timeout --faults --pty --baud --idle-timeout --setting-mode-timeout --verbose -v --version --help -h" -- "$cur"))
     return 0
 }
 

@@ -45,7 +45,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<autocut::sim::StateFile> stateFile;
     std::string error;
     if (!request.statePath.empty()) {
-        stateFile = autocut::sim::StateFile::Open(request.statePath, &error);
+        stateFile = autocut::sim::StateFile::Open(
+            request.statePath, &error, request.lockWait,
+            [](const std::string& notice) { std::fprintf(stderr, "autocut-sim: %s\n", notice.c_str()); });
         if (!stateFile || (!stateFile->Missing() && !printer.Load(*stateFile, &error))) {
             return Fail(kExitBadArguments, error);
         }

@@ -1,16 +1,20 @@
 #include "sim_command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 
+#include "duration_parser.h"
 #include "host_port_parser.h"
 #include "line_pacer.h"
+#include "number_parser.h"
 
 namespace autocut::sim {
 
 namespace {
 
+using command_line::Quoted;
 using command_line::Require;
 
 constexpr const char* kFooter =
@@ -35,9 +39,10 @@ struct TypedOptions {
     std::string statePath;
     std::string faults;
     bool pty = false;
-    uint32_t baud = 0;
-    double idleSeconds = 10;
-    double settingModeSeconds = 5;
+    std::string baud;
+    std::string idleSeconds = "10";
+    std::string settingModeSeconds = "5";
+    std::string lockTimeout = "10s";
     bool verbose = false;
     bool version = false;
 };
@@ -51,18 +56,15 @@ void AddOptions(CLI::App& app, TypedOptions& o) {
     app.add_option("--state", o.statePath, "keeps the printer's settings across runs")->type_name("FILE");
     app.add_option("--faults", o.faults, "silent, silent-after=N, no-ack, junk=N, chunk=K, ...")->type_name("LIST");
     CLI::Option* pty = app.add_flag("--pty", o.pty, "serve on a pty too (on TCP only with --listen)");
-    app.add_option("--baud", o.baud, "pace the pty's replies at this line rate, 8N1")
-        ->type_name("N")
-        ->check(CLI::Range(uint32_t{1}, LinePacer::kMaxBaud))
-        ->needs(pty);
+    app.add_option("--baud", o.baud, "pace the pty's replies at this line rate, 8N1")->type_name("N")->needs(pty);
     app.add_option("--idle-timeout", o.idleSeconds, "seconds a TCP client may stay silent")
         ->type_name("SECONDS")
-        ->check(CLI::Range(0.001, 86400.0))
         ->capture_default_str();
     app.add_option("--setting-mode-timeout", o.settingModeSeconds, "seconds a host may keep setting mode")
         ->type_name("SECONDS")
-        ->check(CLI::Range(0.001, 86400.0))
         ->capture_default_str();
+    app.add_option("--lock-timeout", o.lockTimeout, "the wait for a --state file another process holds (10s)")
+        ->type_name("DURATION");
     app.add_flag("-v,--verbose", o.verbose, "a line per command understood, on stderr");
     app.add_flag("--version", o.version, "autocut-sim's version and the library's beside it");
 }
@@ -74,6 +76,20 @@ bool SplitAddress(const std::string& text, std::string* host, int* port) {
     if (!support::HostAndPort::Parse(text, &address, &why) || !address.port) return false;
     *host = address.host.empty() ? "127.0.0.1" : address.host;
     *port = *address.port;
+    return true;
+}
+
+// Seconds from kMinIdle to kMaxIdle, fractions and all ("0.5").
+constexpr double kMinIdle = 0.001;
+constexpr double kMaxIdle = 86400;
+bool ParseSeconds(const std::string& text, double* seconds) {
+    double value = 0;
+    const auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || failed != std::errc() || end != text.data() + text.size() || !(value >= kMinIdle) ||
+        value > kMaxIdle) {
+        return false;
+    }
+    *seconds = value;
     return true;
 }
 
@@ -90,10 +106,26 @@ SimRequest Take(const TypedOptions& o) {
             "--listen: '" + o.listen + "' is not HOST:PORT, [V6]:PORT or :PORT");
     request.statePath = o.statePath;
     request.server.verbose = o.verbose;
-    request.server.idleTimeout = std::chrono::milliseconds(static_cast<long long>(std::ceil(o.idleSeconds * 1000)));
+    double idleSeconds = 0;
+    Require(ParseSeconds(o.idleSeconds, &idleSeconds),
+            "--idle-timeout: " + Quoted(o.idleSeconds) + " is not a number of seconds from 0.001 to 86400");
+    request.server.idleTimeout = std::chrono::milliseconds(static_cast<long long>(std::ceil(idleSeconds * 1000)));
+    double settingModeSeconds = 0;
+    Require(
+        ParseSeconds(o.settingModeSeconds, &settingModeSeconds),
+        "--setting-mode-timeout: " + Quoted(o.settingModeSeconds) + " is not a number of seconds from 0.001 to 86400");
     request.server.settingModeTimeout =
-        std::chrono::milliseconds(static_cast<long long>(std::ceil(o.settingModeSeconds * 1000)));
-    request.server.ptyBaud = o.baud;
+        std::chrono::milliseconds(static_cast<long long>(std::ceil(settingModeSeconds * 1000)));
+    if (!o.baud.empty()) {
+        Require(
+            support::ParseNumber(o.baud, LinePacer::kMaxBaud, &request.server.ptyBaud) && request.server.ptyBaud > 0,
+            "--baud: " + Quoted(o.baud) + " is not a line rate from 1 to " + std::to_string(LinePacer::kMaxBaud));
+    }
+    uint32_t lockWait = 0;
+    std::string why;
+    const bool lockWaitRead = support::ParseDuration(o.lockTimeout, 0, 3600000, &lockWait, &why);
+    Require(lockWaitRead, "--lock-timeout: " + Quoted(o.lockTimeout) + " " + why);
+    request.lockWait = std::chrono::milliseconds(lockWait);
     return request;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "config_fields.h"
+#include "duration_parser.h"
 #include "near_miss.h"
 #include "number_parser.h"
 #include "usage_error.h"
@@ -19,8 +20,8 @@ bool Fail(std::string* error, const std::string& why) {
     return false;
 }
 
-using command_line::DidYouMean;
 using command_line::Quoted;
+using support::DidYouMean;
 
 bool Graphic(uint8_t c) { return c > 0x20 && c < 0x7F; }
 
@@ -32,12 +33,14 @@ std::string HexByte(uint8_t byte) {
 
 }  // namespace
 
-bool ParseNumberArgument(const std::string& what, const std::string& text, uint32_t min, uint32_t max,
-                         uint32_t* out, std::string* error) {
+bool ParseNumberArgument(const std::string& what, const std::string& text, uint32_t min, uint32_t max, uint32_t* out,
+                         std::string* error) {
     uint32_t value = 0;
     if (!support::ParseNumber(text, max, &value, support::NumberBase::DecimalOrHex) || value < min) {
-        return Fail(error, what + ": " + Quoted(text) + " is not a number from " + std::to_string(min) + " to " +
-                               std::to_string(max) + " (decimal, or hex after 0x)");
+        // No bound above but the type's: none worth telling.
+        const std::string range = max == UINT32_MAX ? "of " + std::to_string(min) + " or more"
+                                                    : "from " + std::to_string(min) + " to " + std::to_string(max);
+        return Fail(error, what + ": " + Quoted(text) + " is not a number " + range + " (decimal, or hex after 0x)");
     }
     *out = value;
     return true;
@@ -119,20 +122,9 @@ bool ParseOnOff(const std::string& what, const std::string& text, int32_t* out, 
 
 bool ParseDuration(const std::string& what, const std::string& text, uint32_t minMs, uint32_t maxMs, uint32_t* out,
                    std::string* error) {
-    const size_t digits = text.find_first_not_of("0123456789");
-    const std::string number = text.substr(0, digits);
-    const std::string unit = digits == std::string::npos ? "" : text.substr(digits);
-    uint32_t value = 0;
-    const uint32_t scale = unit == "s" ? 1000 : 1;
-    if ((unit != "" && unit != "ms" && unit != "s") || !support::ParseNumber(number, 0xFFFFFFFFu / 1000, &value)) {
-        return Fail(error, what + ": " + Quoted(text) + " is not a duration: give 500ms, 3s or a number of milliseconds");
-    }
-    value *= scale;
-    if (value < minMs || value > maxMs) {
-        return Fail(error, what + ": " + Quoted(text) + " is out of range: " + std::to_string(minMs) + "ms to " +
-                               std::to_string(maxMs / 1000) + "s");
-    }
-    *out = value;
+    std::string why;
+    if (!support::ParseDuration(text, minMs, maxMs, out, &why))
+        return Fail(error, what + ": " + Quoted(text) + " " + why);
     return true;
 }
 

@@ -12,7 +12,8 @@ namespace autocut::tools {
 // leaves *out unchanged.
 
 // A whole number from min to max: decimal, leading zeros and all ("010" is
-// ten), or hex after 0x ("0x102").
+// ten), or hex after 0x ("0x102"). A max of UINT32_MAX is no bound to the
+// user: the message asks for min or more.
 bool ParseNumberArgument(const std::string& what, const std::string& text, uint32_t min, uint32_t max,
                          uint32_t* out, std::string* error);
 
@@ -44,7 +45,8 @@ std::string AlignmentName(int32_t alignment);
 bool ParseOnOff(const std::string& what, const std::string& text, int32_t* out, std::string* error);
 
 // A duration in milliseconds, from minMs to maxMs: "500ms", "3s", or a bare
-// number of milliseconds ("500").
+// number of milliseconds ("500"); ports::ParseDuration with the argument
+// named.
 bool ParseDuration(const std::string& what, const std::string& text, uint32_t minMs, uint32_t maxMs, uint32_t* out,
                    std::string* error);
 

@@ -15,8 +15,8 @@ _autocutctl_offer() {
 }
 
 _autocutctl() {
-    local subcommands="show top bottom get diff apply set-cut disable set-logo clear-logo"
-    local global="--port -p --ports-file --json --timeout --jobs -j --quiet -q --trace -v --version --help -h"
+    local subcommands="show top bottom get diff apply set-cut disable set-logo clear-logo help"
+    local global="--port -p --ports-file --json --timeout --lock-timeout --jobs -j --quiet -q --trace -v --version --help -h"
     # The words up to the cursor, split at spaces alone: "serial:/dev/tty" is one.
     local line=${COMP_LINE:0:COMP_POINT} cur="" prev sub="" i
     local -a words
@@ -31,7 +31,7 @@ _autocutctl() {
     # options and their values.
     for ((i = 1; i < ${#words[@]}; i++)); do
         case ${words[i]} in
-            --port | -p | --ports-file | --timeout | --jobs | -j | -o | --output) ((i++)) ;;
+            --port | -p | --ports-file | --timeout | --lock-timeout | --jobs | -j | -o | --output) ((i++)) ;;
             *) [[ " $subcommands " == *" ${words[i]} "* ]] && sub=${words[i]} && break ;;
         esac
     done
@@ -52,6 +52,7 @@ _autocutctl() {
         # The document, unless an option is begun.
         diff | apply) [[ $cur != -* ]] && _autocutctl_offer "$cur" "$(compgen -f -- "$cur")" && return 0 ;;
         --timeout) _autocutctl_offer "$cur" $'500ms\n1s\n3s\n10s'; return 0 ;;
+        --lock-timeout) _autocutctl_offer "$cur" $'0\n1s\n10s\n60s'; return 0 ;;
         --jobs | -j) _autocutctl_offer "$cur" $'1\n2\n4\n8\n16\n64'; return 0 ;;
         --top-align | --bottom-align) _autocutctl_offer "$cur" $'left\ncentre\nright'; return 0 ;;
         --ext30 | --ext40 | --ext41 | --ext42 | --ext43) _autocutctl_offer "$cur" $'on\noff'; return 0 ;;
@@ -71,6 +72,8 @@ _autocutctl() {
             [[ $cur != -* ]] && _autocutctl_offer "$cur" $'top\nbottom\nboth' && return 0
             options+=" --dry-run"
             ;;
+        # The subcommand whose help to print, once.
+        help) [[ $cur != -* && $prev == help ]] && _autocutctl_offer "$cur" "${subcommands// /$'\n'}" && return 0 ;;
     esac
     [[ $cur == -* ]] && _autocutctl_offer "$cur" "${options// /$'\n'}"
     return 0

@@ -41,6 +41,7 @@ struct GlobalOptions {
     std::vector<std::string> ports;
     std::string portsFile;
     std::string timeout = "3s";
+    std::string lockTimeout = "10s";
     std::string jobs;
     bool json = false;
     bool quiet = false;
@@ -60,6 +61,8 @@ void AddGlobalOptions(CLI::App& app, GlobalOptions& g) {
         ->type_name("DURATION");
     app.add_option("-j,--jobs", g.jobs, "printers worked on at once (all, up to 64)")
         ->type_name("N");
+    app.add_option("--lock-timeout", g.lockTimeout, "the wait for a sim: state file another run holds (10s)")
+        ->type_name("DURATION");
     app.add_flag("-q,--quiet", g.quiet, "no progress bar, no output for writes that succeed");
     app.add_flag("-v,--trace", g.trace, "each command and reply in hex, named, on stderr");
     app.add_flag("--version", g.version, "autocutctl's version and the loaded library's");
@@ -70,7 +73,8 @@ void AddGlobalOptions(CLI::App& app, GlobalOptions& g) {
 std::string MainFooter() {
     std::string text =
         "Numbers are decimal (010 is ten), or hex after 0x. Durations: 500ms, 3s, or\n"
-        "milliseconds. The timeout applies to each reply: show waits for up to four.\n"
+        "milliseconds. The timeout is the wait for each reply, yet a printer that does\n"
+        "not answer costs about one timeout: the replies after it get short probes.\n"
         "Every write reads the printer first, writes only what differs, and reads back.\n\n";
     text += "Addresses:\n";
     for (const ports::PortAddressForm& form : ports::PortAddressHelp()) {
@@ -167,6 +171,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, const char* defa
         subcommand->AddTo(*sub);
         subcommands.emplace_back(sub, std::move(subcommand));
     }
+    command_line::HelpSubcommand::AddTo(app);
     app.footer(MainFooter());
     const std::string globalFooter = GlobalOptionsFooter(app);
     for (const auto& [sub, subcommand] : subcommands) {
@@ -194,6 +199,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, const char* defa
         uint32_t timeout = 0;
         Require(ParseDuration("--timeout", g.timeout, 1, 600000, &timeout, &error), error);
         request.timeoutMs = static_cast<int>(timeout);
+        uint32_t lockWait = 0;
+        Require(ParseDuration("--lock-timeout", g.lockTimeout, 0, 3600000, &lockWait, &error), error);
+        request.lockWaitMs = static_cast<int>(lockWait);
         uint32_t jobs = kDefaultJobs;
         if (!g.jobs.empty()) {
             Require(ParseNumberArgument("--jobs", g.jobs, 1, std::numeric_limits<uint32_t>::max(), &jobs, &error),

@@ -24,6 +24,7 @@ struct Request {
     bool quiet = false;
     bool trace = false;  // each command and reply on stderr
     int timeoutMs = 3000;
+    int lockWaitMs = 10000;  // for a printer that another process holds (a locked sim: state file)
     unsigned workers = 1;  // printers worked on at once
 };
 

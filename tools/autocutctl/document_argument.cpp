@@ -1,8 +1,9 @@
 #include "document_argument.h"
 
 #include <CLI/CLI.hpp>
-#include <fstream>
-#include <iostream>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "standard_input.h"
 #include "usage_error.h"
@@ -12,7 +13,7 @@ namespace autocut::tools {
 namespace {
 
 // A document is a few hundred bytes; anything this large is not one.
-constexpr std::streamsize kMaxDocumentBytes = 1 << 20;
+constexpr size_t kMaxDocumentBytes = size_t{1} << 20;
 
 }  // namespace
 
@@ -22,18 +23,18 @@ void DocumentArgument::AddTo(CLI::App& app) {
 
 ConfigurationDocument DocumentArgument::Read(const std::string& subcommand) const {
     using command_line::Require;
-    std::ifstream file;
-    if (path_ != "-") {
-        file.open(path_, std::ios::binary);
-        Require(static_cast<bool>(file), subcommand + ": cannot read " + path_, subcommand);
-    }
-    if (path_ == "-") ReadStandardInputAsBytes();
-    std::istream& in = path_ == "-" ? std::cin : file;
+    const bool standardInput = path_ == "-";
+    const std::string name = standardInput ? "standard input" : path_;
+    if (standardInput) ReadStandardInputAsBytes();
+    std::FILE* file = standardInput ? stdin : std::fopen(path_.c_str(), "rb");
+    Require(file != nullptr, subcommand + ": cannot read " + name + ": " + std::strerror(errno), subcommand);
     std::string text(static_cast<size_t>(kMaxDocumentBytes) + 1, '\0');
-    in.read(&text[0], kMaxDocumentBytes + 1);
-    Require(!in.bad(), subcommand + ": cannot read " + path_, subcommand);
-    Require(in.gcount() <= kMaxDocumentBytes, path_ + ": larger than 1 MiB, which no document is", subcommand);
-    text.resize(static_cast<size_t>(in.gcount()));
+    const size_t got = std::fread(&text[0], 1, text.size(), file);
+    const int reason = std::ferror(file) ? errno : 0;
+    if (!standardInput) std::fclose(file);
+    Require(reason == 0, subcommand + ": cannot read " + name + ": " + std::strerror(reason), subcommand);
+    Require(got <= kMaxDocumentBytes, path_ + ": larger than 1 MiB, which no document is", subcommand);
+    text.resize(got);
     ConfigurationDocument document;
     std::string error;
     const bool parsed = ConfigurationDocument::Parse(text, path_, &document, &error);

@@ -15,11 +15,13 @@
 
 #include "autocut/sim.h"
 #include "autocut_library.h"
+#include "closed_output.h"
 #include "command_line.h"
-#include "layer_names.h"
+#include "console_text.h"
 #include "descriptor_limit.h"
 #include "fleet_runner.h"
 #include "interruption.h"
+#include "layer_names.h"
 #include "printer_job.h"
 #include "progress_bar.h"
 #include "report_output.h"
@@ -27,6 +29,7 @@
 #include "trace_port.h"
 #include "version_text.h"
 
+using autocut::command_line::ClosedOutput;
 using autocut::command_line::DescriptorLimit;
 using autocut::command_line::Interruption;
 using autocut::command_line::kExitFailed;
@@ -44,6 +47,7 @@ using autocut::tools::Subcommand;
 using autocut::tools::TracePort;
 
 int main(int argc, char** argv) {
+    autocut::command_line::ConsoleText::Begin();
     autocut::sim::RegisterSimScheme();
     const CommandLine commandLine = autocut::tools::ParseCommandLine(argc, argv, std::getenv("AUTOCUT_PORT"));
     if (commandLine.version) {
@@ -105,7 +109,11 @@ int main(int argc, char** argv) {
                 return std::make_unique<TracePort>(std::move(inner), label, traceLine);
             };
         }
-        return PrinterJob(library, port, request.timeoutMs, wrap).Run(subcommand, progress, stop, stopAtOnce);
+        autocut::ports::PortOptions options;
+        options.timeoutMs = request.timeoutMs;
+        options.lockWaitMs = request.lockWaitMs;
+        options.onWait = [&traceLine](const std::string& notice) { traceLine("autocutctl: " + notice); };
+        return PrinterJob(library, port, options, wrap).Run(subcommand, progress, stop, stopAtOnce);
     };
     auto sink = [&](const PrinterReport& report) {
         PrinterReport named = report;
@@ -116,7 +124,10 @@ int main(int argc, char** argv) {
     const unsigned workers = DescriptorLimit::Apply(request.workers, &note);
     if (!note.empty()) std::fprintf(stderr, "autocutctl: %s\n", note.c_str());
     FleetSummary summary = FleetRunner(workers).Run(request.ports, job, sink, stop);
-    if (!writer.WriteSummary(summary)) summary.outputFailed = true;
+    // The reader has gone (get --json | head -1): the printers at work have
+    // finished, no other was begun, and nothing more is said.
+    if (!writer.OutputClosed() && !writer.WriteSummary(summary)) summary.outputFailed = true;
+    if (writer.OutputClosed()) ClosedOutput::End();
     if (summary.outputFailed) {
         // Where the text goes to a file (get -o), its writer has said why it was not written.
         if (subcommand.TextToOutput()) {

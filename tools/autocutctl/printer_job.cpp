@@ -13,15 +13,14 @@ int32_t AUTOCUT_CALL OnProgress(int32_t percent, void* context) {
 
 }  // namespace
 
-PrinterJob::PrinterJob(const AutocutLibrary& library, std::string address, int timeoutMs, PortWrapper wrap)
-    : library_(library), address_(std::move(address)), timeoutMs_(timeoutMs), wrap_(std::move(wrap)) {}
+PrinterJob::PrinterJob(const AutocutLibrary& library, std::string address, ports::PortOptions options, PortWrapper wrap)
+    : library_(library), address_(std::move(address)), options_(std::move(options)), wrap_(std::move(wrap)) {}
 
 PrinterReport PrinterJob::Run(const Subcommand& subcommand, const Progress& progress, const std::atomic<bool>& stop,
                               const std::atomic<bool>& stopAtOnce) const {
     PrinterReport report;
     report.port = address_;
-    ports::PortOptions options;
-    options.timeoutMs = timeoutMs_;
+    ports::PortOptions options = options_;
     options.stop = &stopAtOnce;
     std::unique_ptr<ports::HostPort> port = ports::OpenPort(address_, options, &report.message);
     if (!port) {

@@ -22,7 +22,7 @@ public:
     // Wraps the port once it is made (the trace does); empty: the port as it is.
     using PortWrapper = std::function<std::unique_ptr<ports::HostPort>(std::unique_ptr<ports::HostPort>)>;
 
-    PrinterJob(const AutocutLibrary& library, std::string address, int timeoutMs, PortWrapper wrap = {});
+    PrinterJob(const AutocutLibrary& library, std::string address, ports::PortOptions options, PortWrapper wrap = {});
     // `stop` is looked at between two units of a plan's writes, never inside
     // one; `stopAtOnce` ends the port's waits and the plan before its next
     // step. A printer that could not be read once stopAtOnce was set is
@@ -33,7 +33,7 @@ public:
 private:
     const AutocutLibrary& library_;
     std::string address_;
-    int timeoutMs_;
+    ports::PortOptions options_;
     PortWrapper wrap_;
 };
 

@@ -1,5 +1,9 @@
 #include "report_output.h"
 
+#include <cerrno>
+
+#include "closed_output.h"
+
 namespace autocut::tools {
 
 using nlohmann::ordered_json;
@@ -48,7 +52,9 @@ ReportWriter::ReportWriter(const Subcommand& subcommand, Style style, std::FILE*
 
 bool ReportWriter::Shown(std::FILE* stream) const {
     // A closed pipe or a full disk: the caller stops starting new work.
-    return std::fflush(stream) == 0 && !std::ferror(stream);
+    if (std::fflush(stream) == 0 && !std::ferror(stream)) return true;
+    if (command_line::ClosedOutput::Is(errno)) closed_ = true;
+    return false;
 }
 
 bool ReportWriter::Write(const PrinterReport& report) const {

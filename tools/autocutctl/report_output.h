@@ -1,6 +1,7 @@
 #ifndef AUTOCUT_TOOLS_REPORT_OUTPUT_H
 #define AUTOCUT_TOOLS_REPORT_OUTPUT_H
 
+#include <atomic>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -42,7 +43,8 @@ std::string SummaryText(const FleetSummary& summary, const Subcommand& subcomman
 // Writes each report where it belongs, in the subcommand's words: JSON
 // lines on stdout; otherwise text on stdout, the failure of a lone printer on
 // stderr, and nothing for a write that succeeded when asked to be quiet.
-// Each call is false when what it wrote did not get out.
+// Each call is false when what it wrote did not get out; OutputClosed tells
+// whether that was because the reader had gone (a closed pipe).
 class ReportWriter {
 public:
     struct Style {
@@ -55,6 +57,7 @@ public:
     bool Write(const PrinterReport& report) const;
     // After every report, where the subcommand has one: the summary line.
     bool WriteSummary(const FleetSummary& summary) const;
+    bool OutputClosed() const { return closed_; }
 
 private:
     bool Shown(std::FILE* stream) const;
@@ -63,6 +66,7 @@ private:
     Style style_;
     std::FILE* out_;
     std::FILE* err_;
+    mutable std::atomic<bool> closed_{false};
 };
 
 }  // namespace autocut::tools

@@ -18,7 +18,7 @@ void ClearLogoCommand::Finish() {
     const std::vector<std::string> names = {"both", "top", "bottom"};
     command_line::Require(std::find(names.begin(), names.end(), which_) != names.end(),
                           Name() + ": " + command_line::Quoted(which_) + " is not top, bottom or both" +
-                              command_line::DidYouMean(which_, names),
+                              support::DidYouMean(which_, names),
                           Name());
     LogoRequest none;
     none.none = true;

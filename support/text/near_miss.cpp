@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "usage_error.h"
-
-namespace autocut::command_line {
+namespace autocut::support {
 
 namespace {
 
@@ -58,7 +56,7 @@ std::string NearMiss(const std::string& word, const std::vector<std::string>& kn
 
 std::string DidYouMean(const std::string& word, const std::vector<std::string>& known) {
     const std::string near = NearMiss(word, known);
-    return near.empty() ? "" : "; did you mean " + Quoted(near) + "?";
+    return near.empty() ? "" : "; did you mean '" + near + "'?";
 }
 
-}  // namespace autocut::command_line
+}  // namespace autocut::support
