@@ -14,6 +14,11 @@ rm -rf "$out"
 mkdir -p "$out/artifacts"
 targets=$(ls fuzz/corpus)
 for target in $targets; do
+  if [ ! -x build/fuzz/bin/fuzz_"$target" ]; then
+    echo "fuzz_$target was not built: add it to the fuzz build preset (CMakePresets.json)" > "$out/$target.log"
+    echo 1 > "$out/$target.rc"
+    continue
+  fi
   mkdir -p "$out/corpus/$target"
   (build/fuzz/bin/fuzz_"$target" -max_total_time="$seconds" -print_final_stats=1 -dict=fuzz/autocut.dict \
      -rss_limit_mb=1024 -artifact_prefix="$out/artifacts/$target-" "$out/corpus/$target" "fuzz/corpus/$target" \
