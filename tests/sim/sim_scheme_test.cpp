@@ -68,8 +68,8 @@ TEST(SimAddress, IsRefusedWithAReasonOnceRegistered) {
 TEST(SimAddress, OneStateFileIsOnePrinterHoweverItIsNamed) {
     namespace fs = std::filesystem;
     ASSERT_TRUE(autocut::sim::RegisterSimScheme());
-    const fs::path folder = fs::path(::testing::TempDir()) / "autocut-sim-identity";
-    fs::remove_all(folder);
+    const autocut_test::ScopedTempDir dir("sim-identity");
+    const fs::path folder = dir.Path();
     fs::create_directories(folder / "sub");
     std::ofstream(folder / "a.json") << "{}";
     std::ofstream(folder / "b.json") << "{}";
@@ -107,7 +107,6 @@ TEST(SimAddress, OneStateFileIsOnePrinterHoweverItIsNamed) {
         EXPECT_EQ(a == b, c.same) << c.a << " and " << c.b << ": " << a << " and " << b;
     }
     EXPECT_EQ(autocut::ports::PrinterIdentity("sim"), "") << "without a file, a printer of its own";
-    fs::remove_all(folder);
 }
 
 std::string ReadFile(const std::string& path) {

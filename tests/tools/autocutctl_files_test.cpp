@@ -8,10 +8,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "child_process.h"
+#include "scoped_temp_dir.h"
 
 namespace {
 
@@ -48,12 +50,12 @@ size_t Lines(const std::string& text) { return static_cast<size_t>(std::count(te
 class AutocutctlFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::path(::testing::TempDir()) /
-                 ("autocut-ctl-files-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        dir = std::make_unique<autocut_test::ScopedTempDir>(
+            "ctl-files-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        ASSERT_FALSE(dir->Path().empty()) << "no temporary folder could be made";
+        folder = dir->Path();
     }
-    void TearDown() override { fs::remove_all(folder); }
+    void TearDown() override { dir.reset(); }
 
     std::string At(const std::string& name) const { return (folder / name).string(); }
     // The address of a virtual printer holding `fields` of a document, the rest as on a new one.
@@ -69,6 +71,7 @@ protected:
         return json::parse(r.out, nullptr, false)["configuration"];
     }
 
+    std::unique_ptr<autocut_test::ScopedTempDir> dir;
     fs::path folder;
 };
 

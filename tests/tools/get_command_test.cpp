@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "configuration_document.h"
+#include "scoped_temp_dir.h"
 #include "usage_error.h"
 
 namespace {
@@ -29,8 +30,8 @@ std::string Contents(const fs::path& path) {
 }
 
 TEST(GetCommand, KeepsTheDocumentOnlyInARegularFile) {
-    const fs::path folder = fs::path(::testing::TempDir()) / "autocut-get-command";
-    fs::remove_all(folder);
+    const autocut_test::ScopedTempDir dir("get-command");
+    const fs::path folder = dir.Path();
     fs::create_directories(folder / "a-folder");
     const std::string out = (folder / "out.json").string();
     const std::string refusal = " is a folder, not a regular file: -o writes a regular file, or - for standard output";
@@ -66,7 +67,6 @@ TEST(GetCommand, KeepsTheDocumentOnlyInARegularFile) {
     toOutput.Finish();
     EXPECT_TRUE(toOutput.TextToOutput()) << "- is standard output";
     EXPECT_TRUE(toOutput.Keep(report, &error));
-    fs::remove_all(folder);
 }
 
 }  // namespace
