@@ -43,7 +43,16 @@ void RequireNothingLeft(const CLI::App& app) {
         const std::string name = word.substr(0, word.find('='));
         std::vector<std::string> options;
         OptionNames(app, &options);
-        if (given != nullptr) OptionNames(*given, &options);
+        if (given != nullptr) {
+            // An option of the subcommand given before it: known, only misplaced.
+            std::vector<std::string> own;
+            OptionNames(*given, &own);
+            if (std::find(own.begin(), own.end(), name) != own.end()) {
+                throw UsageError{Quoted(name) + " is an option of " + Quoted(where) + ": give it after " + Quoted(where),
+                                 where};
+            }
+            options.insert(options.end(), own.begin(), own.end());
+        }
         throw UsageError{"unknown option " + Quoted(name) + support::DidYouMean(name, options), where};
     }
     std::vector<std::string> names;

@@ -296,6 +296,9 @@ TEST(Autocutctl, MessagesSayWhatHappened) {
         {{"--port", "sim", "--lock-timeout", "soon", "show"}, 2,
          "autocutctl: --lock-timeout: 'soon' is not a duration: give 500ms, 3s or a number of milliseconds "
          "(see autocutctl --help)\n"},
+        {{"--port", "sim", "--dry-run", "set-cut", "300"}, 2,
+         "autocutctl: '--dry-run' is an option of 'set-cut': give it after 'set-cut' "
+         "(see autocutctl set-cut --help)\n"},
         {{"--port", "sim", "apply", missing}, 2,
          "autocutctl: apply: cannot read " + missing + ": No such file or directory (see autocutctl apply --help)\n"},
         {{"--port", "sim", "diff", folder}, 2,
