@@ -47,7 +47,7 @@ mkdir -p "$ci"
 # autocut-sim and valgrind runs the native suites.
 native_built() {
   while [ ! -e "$ci/native.built" ]; do
-    [ -e "$ci/native.done" ] && { echo "the native build failed: see $ci/native.log"; return 1; }
+    [ -e "$ci/native.done" ] && { echo "the native build failed: see $ci/native-build.log"; return 1; }
     sleep 2
   done
 }
