@@ -36,13 +36,18 @@ HANDLE CreateTemporary(const std::string& path, DWORD attributes, std::string* n
 
 // Windows refuses to replace a file that something holds open for a moment
 // (a virus scanner, an indexer, another save of the same file at once); the
-// rename is tried again for about a quarter of a second before that counts.
+// rename is tried again for up to two seconds before that counts: on a busy
+// machine the other holder may take that long to let go.
 bool Rename(const std::string& from, const std::string& to) {
+    const ULONGLONG start = GetTickCount64();
     DWORD pause = 1;
-    for (int attempt = 1;; ++attempt) {
+    for (;;) {
         if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
         const DWORD code = GetLastError();
-        if ((code != ERROR_ACCESS_DENIED && code != ERROR_SHARING_VIOLATION) || attempt == 10) return false;
+        if ((code != ERROR_ACCESS_DENIED && code != ERROR_SHARING_VIOLATION) || GetTickCount64() - start >= 2000) {
+            SetLastError(code);
+            return false;
+        }
         Sleep(pause);
         pause = std::min<DWORD>(pause * 2, 50);
     }
