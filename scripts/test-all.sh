@@ -2,23 +2,24 @@
 # Installs what is missing, then builds and tests every leg side by side:
 #   native         the native preset (library, tools, tests, corpus replays, benchmarks once)
 #   win32, win64   the Windows presets under Wine (they use the native autocut-sim)
-#   asan, tsan, unsigned-char
-#                  the sanitizer presets and the build with char unsigned
-#   coverage       the coverage preset and its report of src/
+#   asan, tsan     the sanitizer presets
+#   coverage       the coverage preset (char unsigned, too) and its report of src/
 #   valgrind       memcheck over the native suites
 #   fuzz           every libFuzzer target for FUZZ_SECONDS (60 by default)
 #   library        the library-only presets (lib, lib-win32), built and installed as a package would
-# scripts/test-all.sh LEG... runs only those legs. Each leg writes build/ci/LEG.log;
-# the run prints each leg's time, shows the log of every leg that failed, and
-# fails if any did.
+# scripts/test-all.sh LEG... runs only those legs; unsigned-char (the native
+# preset with char unsigned) runs only when named, since the coverage build
+# has char unsigned too. Each leg writes build/ci/LEG.log; the run prints each
+# leg's time, shows the log of every leg that failed, and fails if any did.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-all_legs=(native win32 win64 asan tsan unsigned-char coverage valgrind fuzz library)
+all_legs=(native win32 win64 asan tsan coverage valgrind fuzz library)
+known_legs=("${all_legs[@]}" unsigned-char)
 legs=("$@")
 [ ${#legs[@]} -gt 0 ] || legs=("${all_legs[@]}")
 for leg in "${legs[@]}"; do
-  [[ " ${all_legs[*]} " == *" $leg "* ]] || { echo "test-all.sh: unknown leg '$leg' (${all_legs[*]})" >&2; exit 2; }
+  [[ " ${known_legs[*]} " == *" $leg "* ]] || { echo "test-all.sh: unknown leg '$leg' (${known_legs[*]})" >&2; exit 2; }
 done
 wants() { [[ " ${legs[*]} " == *" $1 "* ]]; }
 
