@@ -27,8 +27,12 @@ endif()
 # The import library of the DLL `target`, whose exports are compiled in the
 # object library `objects` and listed in `def` (NAME.def makes NAME.lib and
 # NAME-decorated.def), beside the DLL, where the .def is copied too; both
-# installed with it.
+# installed with it. MINGW_TOO: the target's own import library, which
+# MinGW hosts link (the in-tree ones and those of the CMake package), is the
+# same file, since the linker's own knows only the plain names that 32-bit
+# callers do not use.
 function(autocut_import_library target objects def)
+  cmake_parse_arguments(PARSE_ARGV 3 arg "MINGW_TOO" "" "")
   get_filename_component(name ${def} NAME_WE)
   set(library ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${name}.lib)
   set(decorated ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${name}-decorated.def)
@@ -40,6 +44,10 @@ function(autocut_import_library target objects def)
     BYPRODUCTS ${library} ${decorated}
     COMMENT "Import library ${name}.lib"
     VERBATIM)
+  if(arg_MINGW_TOO)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy ${library} $<TARGET_LINKER_FILE:${target}> VERBATIM)
+  endif()
   install(FILES ${library} ${decorated} DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()
 set(AUTOCUT_IMPORT_LIBRARY_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/write_import_library.cmake)

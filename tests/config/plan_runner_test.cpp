@@ -76,15 +76,8 @@ protected:
         return plan;
     }
 
-    // The commands that change something, as the printer logged them: not
-    // the requests to transmit, nor the print-mode commands of a reset.
-    std::vector<std::string> Writes() const {
-        std::vector<std::string> writes;
-        for (const std::string& line : log) {
-            if (line.rfind("transmit ", 0) != 0 && line.rfind("print mode ", 0) != 0) writes.push_back(line);
-        }
-        return writes;
-    }
+    // The commands that change something, as the printer logged them.
+    std::vector<std::string> Writes() const { return ChangingCommands(log); }
 
     Configuration Held() {
         Configuration held;
@@ -98,15 +91,6 @@ protected:
     std::atomic<bool> interrupted{false};
 };
 
-const std::string kLogos = R"("top": {"keyCode1": 65, "keyCode2": 66, "alignment": 1, "lineCount": 2},
-                              "bottom": {"keyCode1": 32, "keyCode2": 33, "alignment": 2})";
-const std::vector<std::string> kWrite100 = {"clear top logo", "clear bottom logo", "enter setting mode"};
-
-std::vector<std::string> Then(std::vector<std::string> first, const std::vector<std::string>& rest) {
-    first.insert(first.end(), rest.begin(), rest.end());
-    return first;
-}
-
 std::vector<std::string> Names(const std::vector<FieldChange>& changes) {
     std::vector<std::string> names;
     for (const FieldChange& change : changes) names.push_back(change.field);
@@ -116,52 +100,7 @@ std::vector<std::string> Names(const std::vector<FieldChange>& changes) {
 using Names_ = std::vector<std::string>;
 
 TEST_F(PlanRun, WritesOnlyWhatDiffers) {
-    const struct {
-        const char* name;
-        std::string start, document;
-        std::vector<std::string> writes;
-        std::string final;  // the fields of the whole final state
-    } cases[] = {
-        {"setting 100 alone, logos kept", "\"cutSetting\": 3, \"extended41\": true, " + kLogos, R"("cutSetting": 258)",
-         Then(kWrite100, {"set customized setting 100 = 258", "leave setting mode",
-                          "set top logo 41 42 alignment 1 lines 2", "set bottom logo 20 21 alignment 2"}),
-         "\"cutSetting\": 258, \"extended41\": true, " + kLogos},
-        {"both logos to none, setting 100 kept",
-         "\"cutSetting\": 258, " + kLogos,
-         R"("top": null, "bottom": null)",
-         {"clear top logo", "clear bottom logo"},
-         R"("cutSetting": 258)"},
-        {"one extended item",
-         "\"cutSetting\": 258, " + kLogos,
-         R"("extended42": true, "extended30": false)",
-         {"set extended items 42=1"},
-         "\"cutSetting\": 258, \"extended42\": true, " + kLogos},
-        {"some fields: alignment",
-         kLogos,
-         R"("top": {"alignment": 2})",
-         {"set top logo 41 42 alignment 2 lines 2"},
-         R"("top": {"keyCode1": 65, "keyCode2": 66, "alignment": 2, "lineCount": 2},
-            "bottom": {"keyCode1": 32, "keyCode2": 33, "alignment": 2})"},
-        {"some fields: key codes keep alignment and lines",
-         R"("top": {"keyCode1": 65, "keyCode2": 66, "alignment": 2, "lineCount": 5})",
-         R"("top": {"keyCode1": 67, "keyCode2": 68})",
-         {"set top logo 43 44 alignment 2 lines 5"},
-         R"("top": {"keyCode1": 67, "keyCode2": 68, "alignment": 2, "lineCount": 5})"},
-        {"equal to the printer",
-         "\"cutSetting\": 258, \"extended43\": true, " + kLogos,
-         "\"cutSetting\": 258, \"extended43\": true, " + kLogos,
-         {},
-         "\"cutSetting\": 258, \"extended43\": true, " + kLogos},
-        {"setting 100 to 0, logos gone, an item", "\"cutSetting\": 9, " + kLogos,
-         R"("cutSetting": 0, "top": null, "bottom": null, "extended40": true)",
-         Then({"clear top logo", "clear bottom logo", "set extended items 40=1"},
-              {"enter setting mode", "set customized setting 100 = 0", "leave setting mode"}),
-         R"("extended40": true)"},
-        {"disable, one logo kept", "\"cutSetting\": 9, " + kLogos, R"("cutSetting": 0, "top": null)",
-         Then(kWrite100, {"set customized setting 100 = 0", "leave setting mode", "set bottom logo 20 21 alignment 2"}),
-         R"("bottom": {"keyCode1": 32, "keyCode2": 33, "alignment": 2})"},
-    };
-    for (const auto& c : cases) {
+    for (const ApplyCase& c : ApplyCases()) {
         const Plan plan = Prepare(c.start, c.document);
         const RunReport report = PlanRunner(api, handle).Run(plan, interrupted);
         EXPECT_EQ(Writes(), c.writes) << c.name;

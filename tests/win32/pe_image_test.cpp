@@ -1,6 +1,7 @@
-// Reads autocut.dll as a file, the way a loader sees it: the export table must
-// be exactly the .def's list, the import table only system DLLs, and the
-// version resource must name the product and the header's version.
+// Reads autocut.dll and autocut-config.dll as files, the way a loader sees
+// them: the export table must be exactly the .def's list, the import table
+// only system DLLs (and autocut.dll for the configuration library), and the
+// version resource must name the product, the file and the header's version.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -111,21 +112,43 @@ private:
     const IMAGE_DATA_DIRECTORY* directories_ = nullptr;
 };
 
-// The export list as the .def file states it: name -> ordinal.
-std::map<std::string, WORD> DefExports() { return autocut_test::ReadDefExports(BesideThisProgram("autocut.def")); }
-
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
 }
 
-class DllImage : public ::testing::Test {
+// Each DLL of the build with its .def, the DLLs it may import and its first ordinal.
+struct Dll {
+    const char* file;
+    const char* def;
+    size_t exports;
+    std::set<std::string> imports;  // in lower case
+    WORD firstOrdinal;
+    const char* internalName;
+};
+
+const Dll kDlls[] = {
+    {"autocut.dll", "autocut.def", 11, {"kernel32.dll", "msvcrt.dll"}, 2, "autocut"},
+#ifdef AUTOCUT_TEST_CONFIG_DLL
+    // Only the system's DLLs and the library, whose exports it calls.
+    {"autocut-config.dll", "autocut-config.def", 5, {"kernel32.dll", "msvcrt.dll", "ws2_32.dll", "autocut.dll"}, 1,
+     "autocut-config"},
+#endif
+};
+
+std::string Named(const ::testing::TestParamInfo<Dll>& info) {
+    std::string name;
+    for (const char* c = info.param.file; *c != '.'; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+}
+
+class DllImage : public ::testing::TestWithParam<Dll> {
 protected:
-    PeImage image{ReadFile(BesideThisProgram("autocut.dll"))};
+    PeImage image{ReadFile(BesideThisProgram(GetParam().file))};
 };
 
 // The DLL is built by the same compiler as this program.
-TEST_F(DllImage, IsAnImageForThisBuildsMachine) {
+TEST_P(DllImage, IsAnImageForThisBuildsMachine) {
     ASSERT_TRUE(image.Valid());
 #ifdef _WIN64
     EXPECT_EQ(image.Machine(), IMAGE_FILE_MACHINE_AMD64);
@@ -136,10 +159,11 @@ TEST_F(DllImage, IsAnImageForThisBuildsMachine) {
 #endif
 }
 
-TEST_F(DllImage, ExportsExactlyTheDefList) {
+TEST_P(DllImage, ExportsExactlyTheDefList) {
     ASSERT_TRUE(image.Valid());
-    const std::map<std::string, WORD> expected = DefExports();
-    ASSERT_FALSE(expected.empty()) << "autocut.def not found beside the DLL";
+    // The export list as the .def file states it: name -> ordinal.
+    const std::map<std::string, WORD> expected = autocut_test::ReadDefExports(BesideThisProgram(GetParam().def));
+    ASSERT_EQ(expected.size(), GetParam().exports) << GetParam().def << " beside the DLL";
 
     std::map<std::string, WORD> actual;
     for (const auto& [ordinal, name] : image.Exports()) {
@@ -148,32 +172,43 @@ TEST_F(DllImage, ExportsExactlyTheDefList) {
         actual[name] = ordinal;
     }
     EXPECT_EQ(actual, expected);
-    for (const auto& entry : expected) EXPECT_GE(entry.second, 2) << entry.first;
+    for (const auto& entry : expected) EXPECT_GE(entry.second, GetParam().firstOrdinal) << entry.first;
 }
 
-TEST_F(DllImage, ImportsOnlySystemDlls) {
+TEST_P(DllImage, ImportsOnlySystemDllsAndTheLibrary) {
     ASSERT_TRUE(image.Valid());
-    const std::set<std::string> allowed = {"kernel32.dll", "msvcrt.dll"};
     const std::vector<std::string> dlls = image.ImportedDlls();
     EXPECT_FALSE(dlls.empty());
-    for (const std::string& dll : dlls) EXPECT_TRUE(allowed.count(Lower(dll))) << "imports " << dll;
+    for (const std::string& dll : dlls) EXPECT_TRUE(GetParam().imports.count(Lower(dll))) << "imports " << dll;
 }
 
-TEST_F(DllImage, VersionResourceNamesTheProduct) {
-    const std::string path = BesideThisProgram("autocut.dll");
+TEST_P(DllImage, VersionResourceNamesTheProduct) {
+    const std::string path = BesideThisProgram(GetParam().file);
     DWORD ignored = 0;
     const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
     ASSERT_GT(size, 0u);
     std::vector<char> info(size);
     ASSERT_TRUE(GetFileVersionInfoA(path.c_str(), 0, size, info.data()));
 
-    char* product = nullptr;
-    UINT length = 0;
-    ASSERT_TRUE(VerQueryValueA(info.data(), "\\StringFileInfo\\040904B0\\ProductName",
-                               reinterpret_cast<void**>(&product), &length));
-    EXPECT_STREQ(product, "autocut");
+    const struct {
+        const char* key;
+        std::string value;
+    } strings[] = {
+        {"ProductName", "autocut"},
+        {"InternalName", GetParam().internalName},
+        {"OriginalFilename", GetParam().file},
+    };
+    for (const auto& entry : strings) {
+        char* value = nullptr;
+        UINT length = 0;
+        ASSERT_TRUE(VerQueryValueA(info.data(), ("\\StringFileInfo\\040904B0\\" + std::string(entry.key)).c_str(),
+                                   reinterpret_cast<void**>(&value), &length))
+            << entry.key;
+        EXPECT_EQ(std::string(value), entry.value) << entry.key;
+    }
 
     VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
     ASSERT_TRUE(VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
     // The resource follows the version the header declares.
     const DWORD versions[][2] = {{fixed->dwFileVersionMS, fixed->dwFileVersionLS},
@@ -184,5 +219,7 @@ TEST_F(DllImage, VersionResourceNamesTheProduct) {
         EXPECT_EQ(HIWORD(version[1]), AUTOCUT_VERSION_PATCH);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(BuiltDlls, DllImage, ::testing::ValuesIn(kDlls), Named);
 
 }  // namespace
