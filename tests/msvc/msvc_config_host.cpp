@@ -174,8 +174,9 @@ constexpr const char* kUnchangedAt3 =
 constexpr const char* kCutTo3 = "{\"schema\":1,\"cutSetting\":3}";
 
 // Output buffers are globals: a frame of 64 KiB would need the stack probe of
-// the C runtime this host has not got.
-char g_output[AUTOCUT_CONFIG_OUTPUT_CAPACITY];
+// the C runtime this host has not got. One byte more, to see that none is
+// written past a full capacity.
+char g_output[AUTOCUT_CONFIG_OUTPUT_CAPACITY + 1];
 char g_expected[4096];
 
 // g_expected := the parts, one after the other.
