@@ -3,7 +3,8 @@
 # the presets lib (Linux) and lib-win32 (32-bit Windows, MinGW-w64), builds
 # and installs each in a temporary folder, and checks that the install holds
 # the library's files and nothing of the tools, the virtual printer or the
-# configuration model. The presets' own build folders are left alone.
+# configuration model or its library. The presets' own build folders are left
+# alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,14 +12,16 @@ major=$(sed -n 's/^#define AUTOCUT_VERSION_MAJOR \([0-9][0-9]*\)$/\1/p' include/
 work=$(mktemp -d "${TMPDIR:-/tmp}/autocut-library-only.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-common=(include/autocut/autocut.h include/autocut/result_names.h include/autocut/ports.h
+common=(include/autocut/autocut.h include/autocut/result_names.h include/autocut/config.h include/autocut/ports.h
         lib/libautocut-ports.a lib/libautocut-support.a
         lib/cmake/autocut/autocutConfig.cmake lib/cmake/autocut/autocutConfigVersion.cmake
         lib/cmake/autocut/autocutTargets.cmake lib/cmake/autocut/autocut-ports-targets.cmake
         lib/cmake/autocut/autocut-support-targets.cmake
         lib/pkgconfig/autocut.pc lib/pkgconfig/autocut-ports.pc)
-unwanted=(include/autocut/sim.h lib/libautocut-sim.a lib/libautocut-config.a lib/pkgconfig/autocut-sim.pc
-          lib/cmake/autocut/autocut-sim-targets.cmake lib/cmake/autocut/autocut-config-targets.cmake
+unwanted=(include/autocut/sim.h lib/libautocut-sim.a lib/libautocut-config-model.a lib/pkgconfig/autocut-sim.pc
+          lib/cmake/autocut/autocut-sim-targets.cmake lib/cmake/autocut/autocut-config-model-targets.cmake
+          lib/cmake/autocut/autocut-config-targets.cmake lib/pkgconfig/autocut-config.pc
+          lib/libautocut-config.so bin/autocut-config.dll bin/autocut-config.lib
           bin/autocutctl bin/autocutctl.exe bin/autocut-sim)
 declare -A own=(
   [lib]="lib/libautocut.so lib/libautocut.so.$major lib/libautocut-ports.so lib/libautocut-ports.so.$major"

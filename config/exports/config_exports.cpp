@@ -43,8 +43,7 @@ ResultCode Guarded(char* buffer, uint32_t capacity, uint32_t* length, Call call)
     } catch (const std::bad_alloc&) {
         return Refused(ERR_NO_MEMORY, "out of memory", buffer, capacity, length);
     } catch (...) {
-        return Refused(ERR_UNKNOWN, "an unexpected failure inside the configuration library", buffer, capacity,
-                       length);
+        return Refused(ERR_UNKNOWN, "an unexpected failure inside the configuration library", buffer, capacity, length);
     }
 }
 
@@ -64,7 +63,7 @@ constexpr size_t kAddressMost = 4096;
 extern "C" {
 
 AUTOCUT_CONFIG_API ResultCode AUTOCUT_CALL GetConfigurationDocument(PrinterPort* port, char* document,
-                                                                     uint32_t capacity, uint32_t* length) {
+                                                                    uint32_t capacity, uint32_t* length) {
     if (port == nullptr || length == nullptr) {
         return Refused(ERR_PARAM, "no port", document, capacity, length);
     }
@@ -75,8 +74,8 @@ AUTOCUT_CONFIG_API ResultCode AUTOCUT_CALL GetConfigurationDocument(PrinterPort*
 }
 
 AUTOCUT_CONFIG_API ResultCode AUTOCUT_CALL DiffConfigurationDocument(PrinterPort* port, const char* desired,
-                                                                      char* differences, uint32_t capacity,
-                                                                      uint32_t* length) {
+                                                                     char* differences, uint32_t capacity,
+                                                                     uint32_t* length) {
     if (port == nullptr || desired == nullptr || length == nullptr) {
         return Refused(ERR_PARAM, port == nullptr ? "no port" : "no desired document", differences, capacity, length);
     }
@@ -87,10 +86,10 @@ AUTOCUT_CONFIG_API ResultCode AUTOCUT_CALL DiffConfigurationDocument(PrinterPort
 }
 
 AUTOCUT_CONFIG_API ResultCode AUTOCUT_CALL ApplyConfigurationDocument(PrinterPort* port, const char* desired,
-                                                                       uint32_t flags, ProgressCallback progress,
-                                                                       void* context, const volatile int32_t* stop,
-                                                                       char* outcome, uint32_t capacity,
-                                                                       uint32_t* length) {
+                                                                      uint32_t flags, ProgressCallback progress,
+                                                                      void* context, const volatile int32_t* stop,
+                                                                      char* outcome, uint32_t capacity,
+                                                                      uint32_t* length) {
     if (port == nullptr || desired == nullptr || length == nullptr) {
         return Refused(ERR_PARAM, port == nullptr ? "no port" : "no desired document", outcome, capacity, length);
     }

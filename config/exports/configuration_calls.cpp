@@ -122,10 +122,10 @@ ResultCode ApplyDocument(PrinterCall& call, const char* desired, bool dryRun, Ap
         const Plan& planned = *found.plan;
         progress.Plan(planned.steps.size());
         const RunStop halt([stop] { return stop != nullptr && *stop != 0; });
-        const RunReport& run = found.run.emplace(PlanRunner(call.Library(), call.Engine())
-                                                     .Run(planned, halt, [&progress](size_t step, int32_t percent) {
-                                                         progress.Step(step, percent);
-                                                     }));
+        const RunReport& run = found.run.emplace(
+            PlanRunner(call.Library(), call.Engine()).Run(planned, halt, [&progress](size_t step, int32_t percent) {
+                progress.Step(step, percent);
+            }));
         const RunAccount account = AccountOf(planned, run);
         status = account.status;
         result = account.result;

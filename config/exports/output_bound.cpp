@@ -45,9 +45,9 @@ std::vector<FieldChange> WidestChanges() {
     const ordered_json document = DocumentJson(widest);
     for (FieldChange& change : changes) {
         const size_t dot = change.field.find('.');
-        change.from = change.to = dot == std::string::npos ? document.at(change.field)
-                                                           : document.at(change.field.substr(0, dot))
-                                                                 .at(change.field.substr(dot + 1));
+        change.from = change.to = dot == std::string::npos
+                                      ? document.at(change.field)
+                                      : document.at(change.field.substr(0, dot)).at(change.field.substr(dot + 1));
         if (change.from.is_boolean()) change.from = change.to = false;
     }
     for (const LogoField& field : kLogoFields) {

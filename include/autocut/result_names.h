@@ -50,10 +50,12 @@ static const AutocutResultInfo kAutocutResults[] = {
     {ERR_COMMAND_24, "ERR_COMMAND_24", "command status 7"},
     {ERR_BUFFER_TOO_SMALL, "ERR_BUFFER_TOO_SMALL", "a command did not fit its buffer"},
     {ERR_COMMAND_7, "ERR_COMMAND_7", "command status 5"},
-    {ERR_DOCUMENT, "ERR_DOCUMENT", "the desired document is not one: not JSON, not UTF-8, or a field unknown or out of range"},
+    {ERR_DOCUMENT, "ERR_DOCUMENT",
+     "the desired document is not one: not JSON, not UTF-8, or a field unknown or out of range"},
     {ERR_OUTPUT_TOO_SMALL, "ERR_OUTPUT_TOO_SMALL", "the output buffer cannot hold what the call may write"},
     {ERR_NOT_APPLICABLE, "ERR_NOT_APPLICABLE", "the document cannot be applied to what this printer holds"},
-    {ERR_NOT_CONFIRMED, "ERR_NOT_CONFIRMED", "every write was taken, but the printer reads back otherwise than planned"},
+    {ERR_NOT_CONFIRMED, "ERR_NOT_CONFIRMED",
+     "every write was taken, but the printer reads back otherwise than planned"},
     {ERR_INTERRUPTED, "ERR_INTERRUPTED", "stopped between two units of writes before the printer reached the document"},
 };
 

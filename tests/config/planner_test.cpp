@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "config_cases.h"
 #include "config_fields.h"
 
@@ -288,6 +290,16 @@ TEST(Planner, ReachesEveryStateShortestWithNoNeedlessWrite) {
             }
             EXPECT_TRUE(state == to) << pair;
             EXPECT_TRUE(plan.expected == to) << pair;
+            // The bound of what the configuration library may print rests on it.
+            EXPECT_LE(plan.steps.size(), autocut::config::kMostSteps) << pair;
+            for (const PlanStep& step : plan.steps) {
+                for (const std::string& effect : step.sideEffects) {
+                    EXPECT_NE(std::find(std::begin(autocut::config::kSideEffects),
+                                        std::end(autocut::config::kSideEffects), effect),
+                              std::end(autocut::config::kSideEffects))
+                        << effect << ": " << pair;
+                }
+            }
             // A unit never ends with a field cleared for a later step to put
             // back, and goes on only while one is: units as short as can be.
             for (size_t i = 0; i < plan.steps.size(); ++i) {

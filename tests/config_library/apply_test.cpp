@@ -71,19 +71,31 @@ TEST_F(ApplyTest, EveryFailureComesWithItsOutcome) {
         const char* message;
         std::vector<std::string> unmet;
     } cases[] = {
-        {"not applicable", R"("cutSetting": 3)", R"("top": {"alignment": 1})", nullptr, ERR_NOT_APPLICABLE,
-         "top: the printer has no top logo: give keyCode1 and keyCode2 to set one", {"top"}},
-        {"setting mode refused", R"("cutSetting": 3)", R"("cutSetting": 7)",
-         [this] { printer.SetRefuseSettingMode(true); }, ERR_PRINTER,
-         "the printer refused, did not acknowledge setting mode, or kept stalling", {"cutSetting"}},
-        {"not confirmed", kLogos, R"("top": {"alignment": 0}, "extended41": true)",
+        {"not applicable",
+         R"("cutSetting": 3)",
+         R"("top": {"alignment": 1})",
+         nullptr,
+         ERR_NOT_APPLICABLE,
+         "top: the printer has no top logo: give keyCode1 and keyCode2 to set one",
+         {"top"}},
+        {"setting mode refused",
+         R"("cutSetting": 3)",
+         R"("cutSetting": 7)",
+         [this] { printer.SetRefuseSettingMode(true); },
+         ERR_PRINTER,
+         "the printer refused, did not acknowledge setting mode, or kept stalling",
+         {"cutSetting"}},
+        {"not confirmed",
+         kLogos,
+         R"("top": {"alignment": 0}, "extended41": true)",
          [this] {
              printer.SetLogger([this](const std::string& line) {
                  log.push_back(line);
                  if (line.rfind("set top logo", 0) == 0) printer.MutableState().top = {};
              });
          },
-         ERR_NOT_CONFIRMED, "not confirmed: every write was taken, but the printer reads back otherwise in top",
+         ERR_NOT_CONFIRMED,
+         "not confirmed: every write was taken, but the printer reads back otherwise in top",
          {"top"}},
     };
     for (const auto& c : cases) {
@@ -145,13 +157,14 @@ TEST_F(ApplyTest, AStopEndsThePlanBetweenUnitsOnly) {
         {"one unit", "\"cutSetting\": 3, " + kLogos, R"("cutSetting": 258)", RESULT_OK, "changed",
          "\"cutSetting\": 258, " + kLogos},
         // Two units: setting 100, then the item; the second is not started.
-        {"two units", R"("cutSetting": 3)", R"("cutSetting": 258, "extended41": true)", ERR_INTERRUPTED,
-         "interrupted", R"("cutSetting": 258)"},
+        {"two units", R"("cutSetting": 3)", R"("cutSetting": 258, "extended41": true)", ERR_INTERRUPTED, "interrupted",
+         R"("cutSetting": 258)"},
     };
     for (const auto& c : cases) {
         Start(c.start);
         Stopper s;
-        const CallOutput out = Apply(Document(c.document), 0, AUTOCUT_CONFIG_OUTPUT_CAPACITY, StopOnceStarted, &s, &s.stop);
+        const CallOutput out =
+            Apply(Document(c.document), 0, AUTOCUT_CONFIG_OUTPUT_CAPACITY, StopOnceStarted, &s, &s.stop);
         EXPECT_EQ(out.result, c.result) << c.name << ": " << out.text;
         EXPECT_TRUE(Held() == State(c.held)) << c.name;
         EXPECT_FALSE(printer.InSettingMode()) << c.name;
@@ -168,7 +181,8 @@ TEST_F(ApplyTest, AStopEndsThePlanBetweenUnitsOnly) {
 TEST_F(ApplyTest, AStopSetBeforehandSendsNoWrite) {
     Start(R"("cutSetting": 3)");
     volatile int32_t stop = 1;
-    const CallOutput out = Apply(Document(R"("cutSetting": 4)"), 0, AUTOCUT_CONFIG_OUTPUT_CAPACITY, nullptr, nullptr, &stop);
+    const CallOutput out =
+        Apply(Document(R"("cutSetting": 4)"), 0, AUTOCUT_CONFIG_OUTPUT_CAPACITY, nullptr, nullptr, &stop);
     EXPECT_EQ(out.result, ERR_INTERRUPTED);
     EXPECT_EQ(out.Json().at("message"), "stopped before the first write: nothing was sent");
     EXPECT_EQ(ChangingCommands(log), std::vector<std::string>{});

@@ -91,8 +91,7 @@ TEST_F(GetDiffTest, ADiffIsAutocutctlsObject) {
             Start(state);
             const CallOutput out = Diff(Document(fields));
             EXPECT_EQ(out.Json(), ToolDiff(fields)) << state << " / " << fields;
-            EXPECT_EQ(out.result, out.Json().at("result") == "RESULT_OK" ? RESULT_OK : ERR_NOT_APPLICABLE)
-                << out.text;
+            EXPECT_EQ(out.result, out.Json().at("result") == "RESULT_OK" ? ResultCode{RESULT_OK} : ERR_NOT_APPLICABLE) << out.text;
             EXPECT_EQ(ChangingCommands(log), std::vector<std::string>{}) << "a diff writes nothing";
         }
     }

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstddef>
-
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -62,8 +61,8 @@ protected:
     // the log and the count of bytes sent then start empty.
     void Start(const std::string& fields) {
         std::string error;
-        ASSERT_TRUE(printer.LoadStateText("{\"schema\": 1, \"configuration\": " + Document(fields) + "}", "start",
-                                          &error))
+        ASSERT_TRUE(
+            printer.LoadStateText("{\"schema\": 1, \"configuration\": " + Document(fields) + "}", "start", &error))
             << error;
         log.clear();
         port.sent = 0;
@@ -80,8 +79,7 @@ protected:
         Configuration held;
         std::string error;
         ConfigurationDocument document;
-        EXPECT_TRUE(ConfigurationDocument::Parse(state.at("configuration").dump(), "held", &document, &error))
-            << error;
+        EXPECT_TRUE(ConfigurationDocument::Parse(state.at("configuration").dump(), "held", &document, &error)) << error;
         EXPECT_TRUE(document.ApplyTo(Configuration{}, &held, &error)) << error;
         return held;
     }
@@ -100,8 +98,8 @@ protected:
                      ProgressCallback progress = nullptr, void* context = nullptr,
                      const volatile int32_t* stop = nullptr) {
         return Call(capacity, [&](char* buffer, uint32_t* length) {
-            return ApplyConfigurationDocument(&port, desired.c_str(), flags, progress, context, stop, buffer,
-                                              capacity, length);
+            return ApplyConfigurationDocument(&port, desired.c_str(), flags, progress, context, stop, buffer, capacity,
+                                              length);
         });
     }
 

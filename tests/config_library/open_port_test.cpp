@@ -39,8 +39,14 @@ TEST(ConfigHeader, ReadsTheSameInC) {
 }
 
 TEST(OpenPrinterPort, RefusesWhatIsNoAddressWithTheReason) {
-    const char* const addresses[] = {"", "bogus://printer", "tcp://", "tcp://host:99999", "serial:", "serial:/dev/x?baud=12",
-                                     "serial:/dev/x?colour=red", "usb:"};
+    const char* const addresses[] = {"",
+                                     "bogus://printer",
+                                     "tcp://",
+                                     "tcp://host:99999",
+                                     "serial:",
+                                     "serial:/dev/x?baud=12",
+                                     "serial:/dev/x?colour=red",
+                                     "usb:"};
     for (const char* address : addresses) {
         std::string expected;
         ASSERT_FALSE(autocut::ports::CheckPortAddress(address, &expected)) << address;

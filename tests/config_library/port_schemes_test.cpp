@@ -27,8 +27,8 @@ struct Output {
 Output Apply(PrinterPort* port, const std::string& desired) {
     static char buffer[AUTOCUT_CONFIG_OUTPUT_CAPACITY];
     uint32_t length = 0;
-    const ResultCode result = ApplyConfigurationDocument(port, desired.c_str(), 0, nullptr, nullptr, nullptr,
-                                                         buffer, sizeof buffer, &length);
+    const ResultCode result =
+        ApplyConfigurationDocument(port, desired.c_str(), 0, nullptr, nullptr, nullptr, buffer, sizeof buffer, &length);
     return {result, ordered_json::parse(buffer)};
 }
 

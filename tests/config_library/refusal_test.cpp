@@ -110,10 +110,11 @@ TEST_F(RefusalTest, AMissingArgumentOrAnUnknownFlagIsRefused) {
         std::function<ResultCode(char*, uint32_t, uint32_t*)> call;
         const char* message;
     } cases[] = {
-        {"get without a port", [&](char* b, uint32_t n, uint32_t* l) { return GetConfigurationDocument(none, b, n, l); },
-         "no port"},
+        {"get without a port",
+         [&](char* b, uint32_t n, uint32_t* l) { return GetConfigurationDocument(none, b, n, l); }, "no port"},
         {"diff without a port",
-         [&](char* b, uint32_t n, uint32_t* l) { return DiffConfigurationDocument(none, desired, b, n, l); }, "no port"},
+         [&](char* b, uint32_t n, uint32_t* l) { return DiffConfigurationDocument(none, desired, b, n, l); },
+         "no port"},
         {"diff without a document",
          [&](char* b, uint32_t n, uint32_t* l) { return DiffConfigurationDocument(&port, nullptr, b, n, l); },
          "no desired document"},
@@ -136,8 +137,8 @@ TEST_F(RefusalTest, AMissingArgumentOrAnUnknownFlagIsRefused) {
     for (const auto& c : cases) {
         const CallOutput out = Call(256, [&](char* buffer, uint32_t* length) { return c.call(buffer, 256, length); });
         EXPECT_EQ(out.result, ERR_PARAM) << c.name;
-        EXPECT_EQ(out.Json(), (ordered_json{{"schema", 1}, {"result", "ERR_PARAM"}, {"code", ERR_PARAM},
-                                            {"message", c.message}}))
+        EXPECT_EQ(out.Json(),
+                  (ordered_json{{"schema", 1}, {"result", "ERR_PARAM"}, {"code", ERR_PARAM}, {"message", c.message}}))
             << c.name;
         // No length: nothing can be told, and nothing is written.
         char untouched[8] = "#######";

@@ -131,14 +131,19 @@ const Dll kDlls[] = {
     {"autocut.dll", "autocut.def", 11, {"kernel32.dll", "msvcrt.dll"}, 2, "autocut"},
 #ifdef AUTOCUT_TEST_CONFIG_DLL
     // Only the system's DLLs and the library, whose exports it calls.
-    {"autocut-config.dll", "autocut-config.def", 5, {"kernel32.dll", "msvcrt.dll", "ws2_32.dll", "autocut.dll"}, 1,
+    {"autocut-config.dll",
+     "autocut-config.def",
+     5,
+     {"kernel32.dll", "msvcrt.dll", "ws2_32.dll", "autocut.dll"},
+     1,
      "autocut-config"},
 #endif
 };
 
 std::string Named(const ::testing::TestParamInfo<Dll>& info) {
     std::string name;
-    for (const char* c = info.param.file; *c != '.'; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    for (const char* c = info.param.file; *c != '.'; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
     return name;
 }
 

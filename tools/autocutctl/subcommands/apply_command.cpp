@@ -36,8 +36,8 @@ std::string NameList(const std::vector<std::string>& names) {
 std::string RunText(const Plan& plan, const RunReport& r) {
     std::string text;
     if (r.failedStep) {
-        text += "\n  at step " + std::to_string(*r.failedStep + 1) + " of " + std::to_string(plan.steps.size()) +
-                ": " + ExportName(plan.steps[*r.failedStep].operation);
+        text += "\n  at step " + std::to_string(*r.failedStep + 1) + " of " + std::to_string(plan.steps.size()) + ": " +
+                ExportName(plan.steps[*r.failedStep].operation);
     }
     if (!r.heldKnown) {
         text += r.stoppedAtOnce
