@@ -6,99 +6,12 @@
 // export's result, the bytes on the wire, the records (padding included), the
 // progress reports and the stack pointer across every call.
 //
-// Built with AUTOCUT_HOST_WITHOUT_FIRST_SLOT, the port's table starts at Read,
-// one slot early: that build must not pass, which shows that the checks can
-// fail.
+// Built with AUTOCUT_HOST_WITHOUT_FIRST_SLOT (host_port.h), it must not pass.
 #include "autocut/autocut.h"
 #include "host_checks.h"
-
-// ---- the little of kernel32 this host needs ----------------------------------
-
-// kernel32 uses the exports' convention: stdcall on 32-bit, the one on x64.
-extern "C" {
-typedef void* Handle;
-__declspec(dllimport) Handle AUTOCUT_CALL GetStdHandle(uint32_t which);
-__declspec(dllimport) int32_t AUTOCUT_CALL
-    WriteFile(Handle file, const void* data, uint32_t size, uint32_t* written, void* overlapped);
-__declspec(dllimport) __declspec(noreturn) void AUTOCUT_CALL ExitProcess(uint32_t code);
-__declspec(dllimport) Handle AUTOCUT_CALL LoadLibraryA(const char* name);
-__declspec(dllimport) void* AUTOCUT_CALL GetProcAddress(Handle module, const char* name);
-__declspec(dllimport) int32_t AUTOCUT_CALL FreeLibrary(Handle module);
-__declspec(dllimport) void* AUTOCUT_CALL SetUnhandledExceptionFilter(void* filter);
-
-// A pure virtual call: PrinterPort's own table names this, as the ABI wants.
-int _purecall(void) { ExitProcess(4); }
-
-// What the compiler may call on its own, and the C runtime would provide.
-// Volatile, so that these loops are never turned back into calls to themselves.
-void* memset(void* target, int value, size_t size) {
-    volatile uint8_t* bytes = static_cast<uint8_t*>(target);
-    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(value);
-    return target;
-}
-void* memcpy(void* target, const void* source, size_t size) {
-    volatile uint8_t* to = static_cast<uint8_t*>(target);
-    const uint8_t* from = static_cast<const uint8_t*>(source);
-    for (size_t i = 0; i < size; ++i) to[i] = from[i];
-    return target;
-}
-}
+#include "host_port.h"
 
 namespace {
-
-void Print(const char* text) {
-    uint32_t size = 0;
-    while (text[size] != 0) ++size;
-    uint32_t written = 0;
-    WriteFile(GetStdHandle(static_cast<uint32_t>(-11)), text, size, &written, nullptr);
-}
-
-void PrintNumber(int32_t value) {
-    char digits[12];
-    char* at = digits + sizeof digits;
-    *--at = 0;
-    uint32_t rest = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-    do {
-        *--at = static_cast<char>('0' + rest % 10);
-        rest /= 10;
-    } while (rest != 0);
-    if (value < 0) *--at = '-';
-    Print(at);
-}
-
-const char* g_session = "";
-int32_t g_passed = 0;
-int32_t g_failed = 0;
-
-void Check(bool condition, const char* what) {
-    if (condition) {
-        ++g_passed;
-        return;
-    }
-    ++g_failed;
-    Print("FAILED: ");
-    Print(g_session);
-    Print(": ");
-    Print(what);
-    Print("\n");
-}
-
-// A crash is a failure too; say so and end at once, without a debugger.
-int32_t AUTOCUT_CALL OnCrash(void*) {
-    Print("FAILED: ");
-    Print(g_session);
-    Print(": the host crashed\n");
-    ExitProcess(3);
-}
-
-bool Equal(const void* a, const void* b, uint32_t size) {
-    const uint8_t* x = static_cast<const uint8_t*>(a);
-    const uint8_t* y = static_cast<const uint8_t*>(b);
-    for (uint32_t i = 0; i < size; ++i) {
-        if (x[i] != y[i]) return false;
-    }
-    return true;
-}
 
 bool AllBytesAre(const void* data, uint32_t size, uint8_t value) {
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
@@ -109,16 +22,6 @@ bool AllBytesAre(const void* data, uint32_t size, uint8_t value) {
 }
 
 // ---- the printer's side, byte by byte -------------------------------------------
-
-struct Bytes {
-    const uint8_t* data;
-    uint32_t size;
-};
-
-template <uint32_t N>
-constexpr Bytes B(const uint8_t (&bytes)[N]) {
-    return {bytes, N};
-}
 
 constexpr uint8_t kReset[] = {0x1B, 0x53, 0x1D, 0x54, 0x00, 0x1B, 0x61, 0x00, 0x1B, 0x21, 0x00};
 constexpr uint8_t kEnter[] = {0x1D, 0x28, 0x45, 0x03, 0x00, 0x01, 0x49, 0x4E};
@@ -147,7 +50,6 @@ struct Answer {
     Bytes reply;
 };
 
-// Requests without an entry get no answer.
 constexpr Answer kAnswers[] = {
     {B(kEnter), B(kAck)},
     {B(kAsk100), B(kValue513)},
@@ -156,110 +58,19 @@ constexpr Answer kAnswers[] = {
     {B(kAskExtended), B(kExtendedReply)},
 };
 
-// ---- the port ----------------------------------------------------------------------
-
-#ifdef AUTOCUT_HOST_WITHOUT_FIRST_SLOT
-// The fault the negative build plants: PrinterPort without its first slot.
-class PortBase {
+// Answers the requests of kAnswers; others get no answer.
+class ScriptedReplies : public PlayedPrinter {
 public:
-    virtual PortStatus AUTOCUT_PORT_CALL Read(uint8_t* buffer, uint32_t capacity, uint32_t* count, int32_t arg) = 0;
-    virtual PortStatus AUTOCUT_PORT_CALL Write(const uint8_t* data, uint32_t length, uint32_t* count, int32_t arg) = 0;
-    virtual PortStatus AUTOCUT_PORT_CALL QueryState() = 0;
-    virtual PortStatus AUTOCUT_PORT_CALL Reserved4() { return PORT_OK; }
-    virtual PortStatus AUTOCUT_PORT_CALL ClearInput() = 0;
-
-protected:
-    ~PortBase() = default;
-};
-#else
-using PortBase = PrinterPort;
-#endif
-
-// Keeps every byte written during one operation and answers the requests.
-class ScriptedPort : public PortBase {
-public:
-    void Reset() {
-        wireLength = 0;
-        commandStart = 0;
-        answered = true;
-        clears = 0;
-        calls = 0;
-        wrongArguments = false;
-    }
-
-    PortStatus AUTOCUT_PORT_CALL Read(uint8_t* buffer, uint32_t capacity, uint32_t* count, int32_t arg) override {
-        ++calls;
-        if (capacity != AUTOCUT_READ_CAPACITY || count == nullptr || *count != 0 || arg != -1) {
-            wrongArguments = true;
-            return PORT_ERR_GENERAL;
-        }
-        if (answered) return PORT_NO_DATA;
-        answered = true;
-        const uint32_t length = wireLength - commandStart;
+    uint32_t Take(const uint8_t* command, uint32_t size, uint8_t* reply) override {
         for (const Answer& answer : kAnswers) {
-            if (answer.request.size == length && Equal(answer.request.data, wire + commandStart, length)) {
-                memcpy(buffer, answer.reply.data, answer.reply.size);
-                *count = answer.reply.size;
-                return PORT_OK;
+            if (answer.request.size == size && Equal(answer.request.data, command, size)) {
+                memcpy(reply, answer.reply.data, answer.reply.size);
+                return answer.reply.size;
             }
         }
-        return PORT_NO_DATA;
+        return 0;
     }
-
-    PortStatus AUTOCUT_PORT_CALL Write(const uint8_t* data, uint32_t length, uint32_t* count, int32_t arg) override {
-        ++calls;
-        if (length == 0 || count == nullptr || *count != 0 || arg != -1 || length > sizeof wire - wireLength) {
-            wrongArguments = true;
-            return PORT_ERR_GENERAL;
-        }
-        memcpy(wire + wireLength, data, length);
-        wireLength += length;
-        *count = length;
-        return PORT_OK;
-    }
-
-    PortStatus AUTOCUT_PORT_CALL QueryState() override {
-        ++calls;
-        commandStart = wireLength;
-        answered = false;
-        return PORT_OK;
-    }
-
-    PortStatus AUTOCUT_PORT_CALL ClearInput() override {
-        ++calls;
-        ++clears;
-        return PORT_OK;
-    }
-
-    // The wire holds exactly these commands, in this order.
-    template <uint32_t N>
-    bool Sent(const Bytes (&commands)[N]) const {
-        uint32_t at = 0;
-        for (uint32_t i = 0; i < N && commands[i].size != 0; ++i) {
-            if (commands[i].size > wireLength - at || !Equal(commands[i].data, wire + at, commands[i].size)) {
-                return false;
-            }
-            at += commands[i].size;
-        }
-        return at == wireLength;
-    }
-
-    uint8_t wire[256] = {};
-    uint32_t wireLength = 0;
-    uint32_t commandStart = 0;
-    bool answered = true;
-    int32_t clears = 0;
-    int32_t calls = 0;
-    bool wrongArguments = false;
 };
-
-PrinterPort* LibraryPort(ScriptedPort& port) {
-#ifdef AUTOCUT_HOST_WITHOUT_FIRST_SLOT
-    return reinterpret_cast<PrinterPort*>(static_cast<PortBase*>(&port));
-#else
-    return &port;
-#endif
-}
 
 // ---- the exports, three ways ----------------------------------------------------
 
@@ -447,12 +258,13 @@ constexpr Operation kOperations[] = {
 
 void RunSession(const char* name, const Api& api) {
     g_session = name;
-    ScriptedPort port;
+    ScriptedReplies replies;
+    HostPort port(replies);
     Progress progress{};
     EngineHandle handle = nullptr;
     ResultCode result = 0;
 
-    CALL_KEEPS_STACK(handle = api.Initialize(LibraryPort(port)));
+    CALL_KEEPS_STACK(handle = api.Initialize(port.ForLibrary()));
     Check(handle != nullptr, "Initialize gives an engine");
     if (handle == nullptr) return;
     CALL_KEEPS_STACK(result = api.RegisterCallback(handle, OnProgress, &progress));
@@ -500,8 +312,7 @@ void RunSession(const char* name, const Api& api) {
 
 // The process starts here: there is no C runtime to call main.
 extern "C" void HostEntry() {
-    Print("msvc host started\n");
-    SetUnhandledExceptionFilter(reinterpret_cast<void*>(OnCrash));
+    StartHost();
 
     // The exports as autocut.lib binds them: _Initialize@4 and so on.
 #define API_LINKED(name, ordinal) &::name,
@@ -525,9 +336,5 @@ extern "C" void HostEntry() {
         FreeLibrary(dll);
     }
 
-    PrintNumber(g_passed);
-    Print(" passed, ");
-    PrintNumber(g_failed);
-    Print(" failed\n");
-    ExitProcess(g_failed == 0 ? 0 : 1);
+    EndHost();
 }
