@@ -199,9 +199,9 @@ namespace Autocut.Tests
                                Logo.Of(0, 0, 0), Logo.Of(0, 0, 0));
             yield return Write("SetNotUseThisFunctionSetting", p => p.SetNotUseThisFunctionSetting(), 0,
                                Logo.Of(0, 0, 0), Logo.Of(0, 0, 0));
-            yield return Write("ClearTop", p => p.SetClearPaperCutPrintLogoSetting(1), 3,
+            yield return Write("ClearTop", p => p.SetClearPaperCutPrintLogoSetting(ClearSelector.Top), 3,
                                Logo.Of(0, 0, 0), Logo.Of(0x41, 0, 2));
-            yield return Write("ClearBottom", p => p.SetClearPaperCutPrintLogoSetting(2), 3,
+            yield return Write("ClearBottom", p => p.SetClearPaperCutPrintLogoSetting(ClearSelector.Bottom), 3,
                                Logo.Of(0x20, 0x21, 1, 5), Logo.Of(0, 0, 0));
             yield return Write("SetPaperCutPrintLogoSetting",
                                p => p.SetPaperCutPrintLogoSetting(Logos(Logo.Of(1, 0, 2, 200), Logo.Of(0, 0x42, 1, 9), Select.Top | Select.Bottom)),
@@ -253,7 +253,7 @@ namespace Autocut.Tests
             yield return Progress("GetAutoCutBottomLogoSettingValue", p => p.GetAutoCutBottomLogoSettingValue(), 0, 100);
             yield return Progress("SetCloserToAutoCutSetting", p => p.SetCloserToAutoCutSetting(1), 0, 33, 66, 10, 30, 80, 100, 100);
             yield return Progress("SetNotUseThisFunctionSetting", p => p.SetNotUseThisFunctionSetting(), 0, 33, 66, 10, 30, 80, 100, 100);
-            yield return Progress("SetClearPaperCutPrintLogoSetting", p => p.SetClearPaperCutPrintLogoSetting(0), 0, 50, 100);
+            yield return Progress("SetClearPaperCutPrintLogoSetting", p => p.SetClearPaperCutPrintLogoSetting(ClearSelector.Both), 0, 50, 100);
             yield return Progress("SetPaperCutPrintLogoSetting", p => p.SetPaperCutPrintLogoSetting(Logos(Logo.Of(1, 2, 0), Logo.Of(3, 4, 0), Select.Top)),
                                   0, 10, 40, 70, 80, 100);
         }
@@ -314,7 +314,7 @@ namespace Autocut.Tests
             using (Printer printer = sim.Open())
             {
                 printer.RegisterCallback(percent => { throw new ArgumentException("handler broke at " + percent); });
-                var thrown = Assert.Throws<ArgumentException>(() => printer.SetClearPaperCutPrintLogoSetting(1));
+                var thrown = Assert.Throws<ArgumentException>(() => printer.SetClearPaperCutPrintLogoSetting(ClearSelector.Top));
                 Assert.AreEqual("handler broke at 0", thrown.Message);
                 printer.UnregisterCallback();
                 // The operation ran to its end all the same.
@@ -485,7 +485,7 @@ namespace Autocut.Tests
             using (var printer = new Printer(port))
             {
                 port.Dispose();
-                Assert.AreEqual(ResultCode.ErrPort60, Assert.Throws<AutocutException>(() => printer.SetClearPaperCutPrintLogoSetting(0)).Code);
+                Assert.AreEqual(ResultCode.ErrPort60, Assert.Throws<AutocutException>(() => printer.SetClearPaperCutPrintLogoSetting(ClearSelector.Both)).Code);
                 CollectionAssert.IsEmpty(port.Calls);
             }
             Assert.Throws<ObjectDisposedException>(() => new Printer(port));

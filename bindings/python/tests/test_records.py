@@ -10,6 +10,7 @@ from autocut import MEANINGS, AutoCutLogoSetting, LogoSettingValue, PortStatus, 
 from autocut import library
 
 HEADER = (pathlib.Path(__file__).parents[3] / "include" / "autocut" / "autocut.h").read_text()
+CONFIG_HEADER = (pathlib.Path(__file__).parents[3] / "include" / "autocut" / "config.h").read_text()
 DEF = (pathlib.Path(__file__).parents[3] / "src" / "api" / "autocut.def").read_text()
 
 
@@ -30,7 +31,8 @@ def test_record_sizes_are_the_headers(record, size):
 
 
 def test_result_codes_are_the_headers():
-    declared = {name: int(value) for name, value in re.findall(r"^\s+((?:RESULT|ERR)_\w+) = (-?\d+),?\s", HEADER, re.M)}
+    declared = {name: int(value) for name, value in
+                re.findall(r"^\s+((?:RESULT|ERR)_\w+) = (-?\d+),?\s", HEADER + CONFIG_HEADER, re.M)}
     assert {("OK" if name == "RESULT_OK" else name): value for name, value in declared.items()} == \
         {code.name: code.value for code in ResultCode}
     assert set(MEANINGS) == set(ResultCode)
