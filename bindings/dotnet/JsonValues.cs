@@ -1,10 +1,8 @@
-// Reading the JSON the configuration library writes and the documents hosts
-// give, with System.Web.Extensions' reader, which Mono and .NET Framework
-// both ship.
+// The values of the JSON the configuration library writes and of the
+// documents hosts give, read by JsonReader, checked field by field.
 using System;
 using System.Collections.Generic;
 using System.Linq;
-using System.Web.Script.Serialization;
 
 namespace Autocut
 {
@@ -16,9 +14,9 @@ namespace Autocut
             object value;
             try
             {
-                value = new JavaScriptSerializer { MaxJsonLength = int.MaxValue }.DeserializeObject(text);
+                value = JsonReader.Read(text);
             }
-            catch (ArgumentException error)
+            catch (FormatException error)
             {
                 throw new FormatException(what + ": not JSON: " + error.Message, error);
             }
@@ -46,8 +44,7 @@ namespace Autocut
         public static long Integer(object value, string path, long minimum, long maximum)
         {
             decimal number;
-            if (value is int) number = (int)value;
-            else if (value is long) number = (long)value;
+            if (value is long) number = (long)value;
             else if (value is decimal) number = (decimal)value;
             else if (value is double && !double.IsInfinity((double)value) && Math.Abs((double)value) < 1e20) number = (decimal)(double)value;
             else throw new FormatException(path + ": must be an integer from " + minimum + " to " + maximum + ", not " + Describe(value));

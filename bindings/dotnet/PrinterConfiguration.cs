@@ -21,7 +21,7 @@ namespace Autocut
         /// <summary>The printer's whole configuration document as the library writes it.</summary>
         public string GetConfigurationJson()
         {
-            return Call("GetConfiguration", (byte[] buffer, uint capacity, out uint length) =>
+            return Call("GetConfigurationDocument", (byte[] buffer, uint capacity, out uint length) =>
                 ConfigurationNativeMethods.GetConfigurationDocument(portObject, buffer, capacity, out length), null);
         }
 
@@ -36,7 +36,7 @@ namespace Autocut
         public DiffResult Diff(string desiredJson)
         {
             byte[] desired = Utf8Text.ToNative(desiredJson, "desiredJson");
-            return DiffResult.FromJson(Call("Diff", (byte[] buffer, uint capacity, out uint length) =>
+            return DiffResult.FromJson(Call("DiffConfigurationDocument", (byte[] buffer, uint capacity, out uint length) =>
                 ConfigurationNativeMethods.DiffConfigurationDocument(portObject, desired, buffer, capacity, out length), null));
         }
 
@@ -84,7 +84,7 @@ namespace Autocut
                 // Registered after the flag is cleared: a token cancelled already sets it at once.
                 using (token.Register(() => Marshal.WriteInt32(stop, 1)))
                 {
-                    string outcome = Call("Apply", (byte[] buffer, uint capacity, out uint length) =>
+                    string outcome = Call("ApplyConfigurationDocument", (byte[] buffer, uint capacity, out uint length) =>
                         ConfigurationNativeMethods.ApplyConfigurationDocument(portObject, desired, dryRun ? ConfigurationNativeMethods.DryRun : 0,
                                                                               report, IntPtr.Zero, stop, buffer, capacity, out length),
                         () => TakeError(ref handlerError));
@@ -152,7 +152,7 @@ namespace Autocut
             if (code == ResultCode.ErrDocument && message != null) return new ConfigurationDocumentException(operation, message);
             string detail = members != null ? JsonValues.Member(members, "detail") as string : null;
             var failure = new AutocutException(operation, code, cause, string.IsNullOrEmpty(detail) ? PortDetail() : detail, message);
-            if (operation == "Apply" && members != null && members.ContainsKey("outcome")) failure.Outcome = ApplyResult.FromJson(output);
+            if (operation == "ApplyConfigurationDocument" && members != null && members.ContainsKey("outcome")) failure.Outcome = ApplyResult.FromJson(output);
             return failure;
         }
     }

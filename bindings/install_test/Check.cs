@@ -1,5 +1,6 @@
-// The installed Autocut.dll finds the installed library through its dllmap,
-// and an engine without a port answers as the library does.
+// The installed Autocut.dll finds both installed libraries through its
+// dllmap: an engine without a port answers as the library does, and an
+// address of no known form is refused by the configuration library.
 using System;
 using Autocut;
 
@@ -7,6 +8,20 @@ static class Check
 {
     static int Main()
     {
+        try
+        {
+            PrinterPort.Open("lpt1:").Dispose();
+            Console.Error.WriteLine("an address of no known form was opened");
+            return 1;
+        }
+        catch (ArgumentException error)
+        {
+            if (!error.Message.StartsWith("cannot open lpt1: "))
+            {
+                Console.Error.WriteLine(error.Message);
+                return 1;
+            }
+        }
         using (var printer = new Printer(null))
         {
             try

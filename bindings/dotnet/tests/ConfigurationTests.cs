@@ -1,0 +1,283 @@
+// The safe calls against libautocut-config and autocut-sim, over TCP and the
+// pseudo-terminal: read, diff, apply, dry runs, stops, refused documents and
+// addresses; and the document class alone.
+using System;
+using System.Collections.Generic;
+using System.Linq;
+using System.Threading;
+using Autocut;
+using NUnit.Framework;
+
+namespace Autocut.Tests
+{
+    /// <summary>Calls the action with each report, on the caller's thread.</summary>
+    sealed class Reports : IProgress<int>
+    {
+        readonly Action<int> action;
+        public readonly List<int> Seen = new List<int>();
+
+        public Reports(Action<int> action = null) { this.action = action; }
+
+        public void Report(int percent)
+        {
+            Seen.Add(percent);
+            if (action != null) action(percent);
+        }
+    }
+
+    static class Documents
+    {
+        // What the simulator holds when a test starts, as the library writes it.
+        public const string Seed = "{\"schema\":1,\"cutSetting\":3," +
+                                   "\"top\":{\"keyCode1\":32,\"keyCode2\":33,\"alignment\":1,\"lineCount\":5}," +
+                                   "\"bottom\":{\"keyCode1\":65,\"keyCode2\":0,\"alignment\":2,\"lineCount\":0}," +
+                                   "\"extended30\":true,\"extended40\":false,\"extended41\":true,\"extended42\":false,\"extended43\":true}";
+
+        public static string SeedWith(string field, string value)
+        {
+            var document = ConfigurationDocument.Parse(Seed);
+            ConfigurationDocument change = ConfigurationDocument.Parse("{\"schema\":1,\"" + field + "\":" + value + "}");
+            if (change.CutSetting != null) document.CutSetting = change.CutSetting;
+            if (change.Extended40 != null) document.Extended40 = change.Extended40;
+            return document.ToJson();
+        }
+    }
+
+    [TestFixture("tcp")]
+    [TestFixture("pty")]
+    public class SafeCalls
+    {
+        readonly string transport;
+        Sim sim;
+        PrinterPort port;
+        Printer printer;
+
+        public SafeCalls(string transport) { this.transport = transport; }
+
+        [SetUp]
+        public void StartPrinter()
+        {
+            sim = new Sim(pty: true);
+            port = PrinterPort.Open(sim.Address(transport));
+            printer = new Printer(port);
+        }
+
+        [TearDown]
+        public void StopPrinter()
+        {
+            printer.Dispose();
+            port.Dispose();
+            sim.Dispose();
+        }
+
+        [Test]
+        public void GetConfigurationReadsTheWholeDocument()
+        {
+            Assert.AreEqual(Documents.Seed, printer.GetConfiguration().ToJson());
+            Assert.AreEqual(Documents.Seed, ConfigurationDocument.Parse(printer.GetConfigurationJson()).ToJson());
+        }
+
+        static IEnumerable<TestCaseData> CutSettings()
+        {
+            yield return new TestCaseData(new Func<Printer, ApplyResult>(p => p.Apply(new ConfigurationDocument { CutSetting = 258 })))
+                .SetName("typed");
+            yield return new TestCaseData(new Func<Printer, ApplyResult>(p => p.Apply("{\"schema\": 1, \"cutSetting\": 258}")))
+                .SetName("JSON");
+        }
+
+        [TestCaseSource("CutSettings")]
+        public void ApplyingTheCutSettingKeepsTheLogos(Func<Printer, ApplyResult> apply)
+        {
+            ApplyResult result = apply(printer);
+            Assert.AreEqual(new object[] { "changed", "RESULT_OK", 1, false },
+                            new object[] { result.Outcome, result.Result, result.Code, result.MayBeInSettingMode });
+            Assert.AreEqual(new[] { "cutSetting: 3 -> 258" }, result.Changes.Select(c => c.ToString()).ToArray());
+            CollectionAssert.IsEmpty(result.Unmet.Concat(result.AtRisk).Concat(result.Cleared.Select(c => c.Field)));
+            string expected = Documents.SeedWith("cutSetting", "258");
+            Assert.AreEqual(expected, result.Configuration.ToJson());
+            // Read back on their own, the logos are as they were.
+            Assert.AreEqual(LogoValue.Text(LogoValue.Of(0x20, 0x21, 1, 5)), LogoValue.Text(printer.GetAutoCutTopLogoSettingValue()));
+            Assert.AreEqual(LogoValue.Text(LogoValue.Of(0x41, 0, 2)), LogoValue.Text(printer.GetAutoCutBottomLogoSettingValue()));
+            Assert.AreEqual("unchanged", printer.Apply(new ConfigurationDocument { CutSetting = 258 }).Outcome);
+        }
+
+        [Test]
+        public void ADryRunPlansAndWritesNothing()
+        {
+            var reports = new Reports();
+            ApplyResult result = printer.Apply(new ConfigurationDocument { CutSetting = 258, Top = null }, dryRun: true, progress: reports);
+            Assert.AreEqual("planned", result.Outcome);
+            Assert.AreEqual(new[] { "cutSetting: 3 -> 258", "top: " + ConfigurationDocument.Parse(Documents.Seed).Top + " -> null" },
+                            result.Changes.Select(c => c.ToString()).ToArray());
+            StringAssert.Contains("\"plan\":[", result.Json);
+            Assert.AreEqual(Documents.Seed, printer.GetConfiguration().ToJson());
+        }
+
+        [Test]
+        public void DiffSaysWhatDiffersAndWritesNothing()
+        {
+            DiffResult diff = printer.Diff(new ConfigurationDocument { CutSetting = 258, Top = new Logo { Alignment = 2 }, Extended30 = true });
+            Assert.IsTrue(diff.Differs);
+            Assert.AreEqual(new[] { "cutSetting: 3 -> 258", "top.alignment: 1 -> 2" }, diff.Changes.Select(c => c.ToString()).ToArray());
+            Assert.AreEqual(Documents.Seed, printer.GetConfiguration().ToJson());
+            DiffResult same = printer.Diff(printer.GetConfigurationJson());
+            Assert.IsFalse(same.Differs);
+            CollectionAssert.IsEmpty(same.Changes);
+        }
+
+        [TestCase("{\"schema\":1,\"cutsetting\":3}", "cutsetting: unknown field")]
+        [TestCase("{\"schema\":1,\"top\":{\"alignment\":3}}", "top.alignment: must be an integer from 0 to 2, not 3")]
+        [TestCase("{\"schema\":2,\"cutSetting\":3}", "schema: must be 1, not 2")]
+        [TestCase("{\"schema\":1,\"cutSetting\":", "not JSON")]
+        public void ABadDocumentGivesTheDocumentErrorAndChangesNothing(string document, string reason)
+        {
+            foreach (Action call in new Action[] { () => printer.Apply(document), () => printer.Diff(document) })
+            {
+                var thrown = Assert.Throws<ConfigurationDocumentException>(() => call());
+                Assert.AreEqual(ResultCode.ErrDocument, thrown.Code);
+                StringAssert.Contains(reason, thrown.Message);
+            }
+            Assert.AreEqual(Documents.Seed, printer.GetConfiguration().ToJson());
+        }
+
+        [Test]
+        public void ADocumentWithANulIsRefusedBeforeTheLibrarySeesIt()
+        {
+            // The library would read {"schema":1} and apply it.
+            var thrown = Assert.Throws<ArgumentException>(() => printer.Apply("{\"schema\":1}\0{\"cutSetting\":0}"));
+            StringAssert.Contains("NUL character at offset 12", thrown.Message);
+        }
+
+        // Two units: setting 100 with the logos it clears written back, then item 40.
+        static readonly ConfigurationDocument TwoUnits = new ConfigurationDocument { CutSetting = 258, Extended40 = true };
+
+        [Test]
+        public void ProgressRisesToOneHundred()
+        {
+            var reports = new Reports();
+            printer.Apply(TwoUnits, progress: reports);
+            Assert.AreEqual(100, reports.Seen.Last());
+            CollectionAssert.IsOrdered(reports.Seen);
+        }
+
+        [TestCase(false, "3", "false")]
+        [TestCase(true, "258", "false")]
+        public void AStopEndsTheRunBetweenUnitsWithTheLogosKept(bool fromProgress, string cutSetting, string extended40)
+        {
+            using (var stop = new CancellationTokenSource())
+            {
+                // Cancelled before the call, or at the first report of the run.
+                if (!fromProgress) stop.Cancel();
+                var reports = new Reports(percent => { if (percent > 0) stop.Cancel(); });
+                var thrown = Assert.Throws<AutocutException>(() => printer.Apply(TwoUnits, token: stop.Token, progress: reports));
+                Assert.AreEqual(ResultCode.ErrInterrupted, thrown.Code);
+                Assert.AreEqual("interrupted", thrown.Outcome.Outcome);
+                CollectionAssert.IsEmpty(thrown.Outcome.Cleared);
+                CollectionAssert.IsEmpty(thrown.Outcome.AtRisk);
+                Assert.IsFalse(thrown.Outcome.MayBeInSettingMode);
+                string expected = Documents.SeedWith("cutSetting", cutSetting);
+                Assert.AreEqual(expected, thrown.Outcome.Configuration.ToJson());
+                Assert.AreEqual(expected, printer.GetConfiguration().ToJson());
+                Assert.AreEqual(extended40, printer.GetConfiguration().Extended40.ToString().ToLowerInvariant());
+            }
+        }
+
+        [Test]
+        public void AnOpenedPortServesTheRawExportsToo()
+        {
+            ushort value;
+            printer.GetAutomaticPaperCutSetting(Select.All, out value);
+            Assert.AreEqual(3, value);
+        }
+    }
+
+    [TestFixture]
+    public class PortsByAddress
+    {
+        [Test]
+        public void AClosedTcpPortSaysConnectionRefused()
+        {
+            int closed;
+            using (var sim = new Sim()) closed = sim.Port;
+            using (PrinterPort port = PrinterPort.Open("tcp://127.0.0.1:" + closed, 300))
+            using (var printer = new Printer(port))
+            {
+                var read = Assert.Throws<AutocutException>(() => printer.GetConfiguration());
+                Assert.AreEqual(ResultCode.ErrPort60, read.Code);
+                StringAssert.Contains("Connection refused", read.Detail);
+                StringAssert.Contains(read.Meaning, read.Message);
+                StringAssert.Contains("Connection refused", read.Message);
+                var apply = Assert.Throws<AutocutException>(() => printer.Apply(new ConfigurationDocument { CutSetting = 1 }));
+                StringAssert.Contains("Connection refused", apply.Message);
+                Assert.AreEqual("failed", apply.Outcome.Outcome);
+                Assert.AreEqual(new[] { "cutSetting" }, apply.Outcome.Unmet.ToArray());
+            }
+        }
+
+        [TestCase("lpt1:")]
+        [TestCase("tcp://")]
+        [TestCase("serial:")]
+        public void AnAddressTheLibraryCannotOpenIsRefused(string address)
+        {
+            var thrown = Assert.Throws<ArgumentException>(() => PrinterPort.Open(address));
+            StringAssert.StartsWith("cannot open " + address + ": ", thrown.Message);
+        }
+
+        [Test]
+        public void APrinterOnADisposedPortKeepsItUntilItIsDisposed()
+        {
+            using (var sim = new Sim())
+            {
+                PrinterPort port = PrinterPort.Open("tcp://127.0.0.1:" + sim.Port);
+                using (var printer = new Printer(port))
+                {
+                    port.Dispose();
+                    Assert.AreEqual(3, printer.GetConfiguration().CutSetting);
+                }
+                Assert.Throws<ObjectDisposedException>(() => new Printer(port));
+            }
+        }
+    }
+
+    [TestFixture]
+    public class TheDocument
+    {
+        [TestCase("{\"schema\":1}")]
+        [TestCase("{\"schema\":1,\"cutSetting\":65535}")]
+        [TestCase("{\"schema\":1,\"top\":null,\"bottom\":{\"alignment\":2}}")]
+        [TestCase("{\"schema\":1,\"top\":{\"keyCode1\":0,\"keyCode2\":66},\"extended43\":false}")]
+        [TestCase(Documents.Seed)]
+        public void ADocumentReadsAndWritesAsItStands(string json)
+        {
+            Assert.AreEqual(json, ConfigurationDocument.Parse(json).ToJson());
+        }
+
+        [Test]
+        public void AFieldIsGivenOnceAssignedAndNotBefore()
+        {
+            var document = new ConfigurationDocument { Top = null, Extended41 = true };
+            Assert.AreEqual("{\"schema\":1,\"top\":null,\"extended41\":true}", document.ToJson());
+            document.TopGiven = false;
+            Assert.AreEqual("{\"schema\":1,\"extended41\":true}", document.ToJson());
+        }
+
+        [TestCase("{\"schema\":1,\"cutsetting\":3}", "cutsetting: unknown field")]
+        [TestCase("{\"schema\":1,\"top\":{\"keycode1\":3}}", "top.keycode1: unknown field")]
+        [TestCase("{\"cutSetting\":3}", "schema: missing")]
+        [TestCase("{\"schema\":2}", "schema: must be an integer from 1 to 1, not 2")]
+        [TestCase("{\"schema\":1,\"cutSetting\":65536}", "cutSetting: must be an integer from 0 to 65535, not 65536")]
+        [TestCase("{\"schema\":1,\"cutSetting\":2.5}", "cutSetting: must be an integer from 0 to 65535, not 2.5")]
+        [TestCase("{\"schema\":1,\"extended30\":1}", "extended30: must be true or false, not 1")]
+        [TestCase("{\"schema\":1,\"top\":3}", "top: must be an object, not 3")]
+        [TestCase("[1]", "document: not a JSON object")]
+        [TestCase("{", "document: not JSON: the text ends where a key belongs")]
+        [TestCase("{\"schema\":1,\"cutSetting\":3", "document: not JSON: the text ends where ',' belongs at offset 26")]
+        [TestCase("{\"schema\":1,\"schema\":1}", "document: not JSON: the key \"schema\" given twice at offset 12")]
+        [TestCase("{\"schema\":1} {}", "document: not JSON: more after the value at offset 13")]
+        [TestCase("{'schema':1}", "document: not JSON: ''' where a key belongs at offset 1")]
+        public void ATextThatIsNoDocumentIsRefusedByName(string json, string message)
+        {
+            StringAssert.StartsWith(message, Assert.Throws<FormatException>(() => ConfigurationDocument.Parse(json)).Message);
+        }
+    }
+}
