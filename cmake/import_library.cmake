@@ -1,9 +1,10 @@
-# autocut.lib: the import library that hosts of the usual Windows toolchain
-# link. Their compiler refers to each export by its stdcall name
-# (_Initialize@4 on 32-bit), while the DLL exports the plain name; the import
-# library binds the one to the other. Its .def is derived at every link from
-# autocut.def and from the names the compiler gave the exports, so the .def
-# in src/api stays the one list of exports.
+# NAME.lib: the import library that hosts of the usual Windows toolchain link
+# for each DLL of the project (autocut.lib, autocut-config.lib). Their
+# compiler refers to each export by its stdcall name (_Initialize@4 on
+# 32-bit), while the DLL exports the plain name; the import library binds the
+# one to the other. Its .def is derived at every link from the DLL's .def and
+# from the names the compiler gave the exports, so the .def stays the one list
+# of exports.
 if(NOT WIN32)
   return()
 endif()
@@ -23,16 +24,22 @@ else()
   set(AUTOCUT_DLLTOOL_MACHINE i386:x86-64)
 endif()
 
-# Beside the DLL, where the .def is copied too.
-set(AUTOCUT_IMPORT_LIBRARY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/autocut.lib)
-set(AUTOCUT_DECORATED_DEF ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/autocut-decorated.def)
-add_custom_command(TARGET autocut POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -DNM=${AUTOCUT_LLVM_NM} -DDLLTOOL=${AUTOCUT_LLVM_DLLTOOL}
-          -DMACHINE=${AUTOCUT_DLLTOOL_MACHINE} -DDEF=${AUTOCUT_DEF_FILE}
-          "-DOBJECTS=$<TARGET_OBJECTS:autocut_api>" -DDECORATED_DEF=${AUTOCUT_DECORATED_DEF}
-          -DLIBRARY=${AUTOCUT_IMPORT_LIBRARY} -P ${CMAKE_CURRENT_LIST_DIR}/write_import_library.cmake
-  BYPRODUCTS ${AUTOCUT_IMPORT_LIBRARY} ${AUTOCUT_DECORATED_DEF}
-  COMMENT "Import library autocut.lib"
-  VERBATIM)
-
-install(FILES ${AUTOCUT_IMPORT_LIBRARY} ${AUTOCUT_DECORATED_DEF} DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The import library of the DLL `target`, whose exports are compiled in the
+# object library `objects` and listed in `def` (NAME.def makes NAME.lib and
+# NAME-decorated.def), beside the DLL, where the .def is copied too; both
+# installed with it.
+function(autocut_import_library target objects def)
+  get_filename_component(name ${def} NAME_WE)
+  set(library ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${name}.lib)
+  set(decorated ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${name}-decorated.def)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DNM=${AUTOCUT_LLVM_NM} -DDLLTOOL=${AUTOCUT_LLVM_DLLTOOL}
+            -DMACHINE=${AUTOCUT_DLLTOOL_MACHINE} -DDEF=${def}
+            "-DOBJECTS=$<TARGET_OBJECTS:${objects}>" -DDECORATED_DEF=${decorated}
+            -DLIBRARY=${library} -P ${AUTOCUT_IMPORT_LIBRARY_SCRIPT}
+    BYPRODUCTS ${library} ${decorated}
+    COMMENT "Import library ${name}.lib"
+    VERBATIM)
+  install(FILES ${library} ${decorated} DESTINATION ${CMAKE_INSTALL_BINDIR})
+endfunction()
+set(AUTOCUT_IMPORT_LIBRARY_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/write_import_library.cmake)

@@ -41,7 +41,7 @@ foreach(entry IN LISTS exports)
   list(LENGTH found count)
   if(NOT count EQUAL 1)
     message(FATAL_ERROR "export ${name}: ${count} matching symbols in ${OBJECTS}; "
-                        "is it declared AUTOCUT_API ... AUTOCUT_CALL in autocut.h?")
+                        "is it declared with its export macro and AUTOCUT_CALL in its header?")
   endif()
   string(STRIP "${found}" symbol)
   string(REGEX REPLACE "^_" "" symbol "${symbol}")

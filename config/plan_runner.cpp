@@ -112,8 +112,7 @@ ResultCode PlanRunner::RunStep(const PlanStep& step) const {
 }
 
 RunReport PlanRunner::Run(const Plan& plan, const std::atomic<bool>& interrupted, const Progress& progress) const {
-    static const std::atomic<bool> never{false};
-    return Run(plan, RunStop{interrupted, never}, progress);
+    return Run(plan, RunStop([&interrupted] { return interrupted.load(); }), progress);
 }
 
 RunReport PlanRunner::Run(const Plan& plan, const RunStop& stop, const Progress& progress) const {
@@ -126,8 +125,8 @@ RunReport PlanRunner::Run(const Plan& plan, const RunStop& stop, const Progress&
 
     report.outcome = RunReport::Outcome::Changed;
     for (size_t i = 0; i < plan.steps.size(); ++i) {
-        const bool atOnce = stop.atOnce.load();
-        if (atOnce || (plan.StartsUnit(i) && stop.afterUnit.load())) {
+        const bool atOnce = stop.atOnce();
+        if (atOnce || (plan.StartsUnit(i) && stop.afterUnit())) {
             report.outcome = RunReport::Outcome::Interrupted;
             report.stoppedAtOnce = atOnce;
             break;
@@ -136,7 +135,7 @@ RunReport PlanRunner::Run(const Plan& plan, const RunStop& stop, const Progress&
         const ResultCode result = RunStep(plan.steps[i]);
         if (result != RESULT_OK) {
             // A failure once stopping at once was asked for is the stop's doing: the port's waits end with it.
-            const bool stopped = stop.atOnce.load();
+            const bool stopped = stop.atOnce();
             report.outcome = stopped ? RunReport::Outcome::Interrupted : RunReport::Outcome::Failed;
             report.stoppedAtOnce = stopped;
             report.failedStep = i;
@@ -159,7 +158,7 @@ RunReport PlanRunner::Run(const Plan& plan, const RunStop& stop, const Progress&
     }
     if (!report.stoppedAtOnce) {
         report.readResult = ReadConfiguration(library_, engine_, &report.held);
-        if (report.readResult != RESULT_OK && stop.atOnce.load()) {
+        if (report.readResult != RESULT_OK && stop.atOnce()) {
             // The stop cut the read back short.
             report.stoppedAtOnce = true;
             if (report.outcome != RunReport::Outcome::Failed) report.outcome = RunReport::Outcome::Interrupted;

@@ -19,16 +19,24 @@ namespace autocut::config {
 // when every part was read.
 ResultCode ReadConfiguration(const support::AutocutLibrary& library, EngineHandle engine, Configuration* out);
 
-// When a run stops before its end, at the caller's request; either flag may
-// be set from another thread (a signal handler's).
+// When a run stops before its end, at the caller's request; either may be
+// set from another thread (a signal handler's flag, a host's stop flag).
 struct RunStop {
+    using Asked = std::function<bool()>;
+    // Flags read as they are at each look.
+    RunStop(const std::atomic<bool>& afterUnitFlag, const std::atomic<bool>& atOnceFlag)
+        : afterUnit([&afterUnitFlag] { return afterUnitFlag.load(); }),
+          atOnce([&atOnceFlag] { return atOnceFlag.load(); }) {}
+    // A stop between units alone, asked by `afterUnitAsked`.
+    explicit RunStop(Asked afterUnitAsked) : afterUnit(std::move(afterUnitAsked)), atOnce([] { return false; }) {}
+
     // Looked at before each unit: the unit under way always runs to its end,
     // so that nothing it cleared is left so.
-    const std::atomic<bool>& afterUnit;
+    Asked afterUnit;
     // Looked at before each step, inside a unit too, and when a step fails:
     // the printer is then not read back (the port's waits end with this
     // request as well, so a read would fail).
-    const std::atomic<bool>& atOnce;
+    Asked atOnce;
 };
 
 // How a plan's run ended on one printer.

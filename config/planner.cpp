@@ -67,16 +67,14 @@ void FillInEffects(const Configuration& before, const Configuration& expected, P
         case WriteOperation::SetCutSetting:
         case WriteOperation::DisableCutSetting:
             if (hadLogo) {
-                step.sideEffects.push_back(keepsLogo ? "clears the top and bottom logos; the next step writes the ones "
-                                                       "that stay"
-                                                     : "clears the top and bottom logos");
+                step.sideEffects.push_back(keepsLogo ? kClearsLogosKeeping : kClearsLogos);
             }
-            step.sideEffects.push_back("runs a setting-mode transaction, which resets the printer");
+            step.sideEffects.push_back(kResetsPrinter);
             break;
         case WriteOperation::SetLogoSetting:
             if (step.settingMode) {
-                step.sideEffects.push_back("clearing both logos in one write also writes 0 to cutSetting");
-                step.sideEffects.push_back("runs a setting-mode transaction, which resets the printer");
+                step.sideEffects.push_back(kZeroesCutSetting);
+                step.sideEffects.push_back(kResetsPrinter);
             }
             break;
         case WriteOperation::ClearLogoSetting:

@@ -1,6 +1,7 @@
 #ifndef AUTOCUT_CONFIG_PLANNER_H
 #define AUTOCUT_CONFIG_PLANNER_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +22,17 @@ enum class WriteOperation {
 
 // The export's name, for plans shown to people.
 const char* ExportName(WriteOperation operation);
+
+// What a step does that the document did not ask for, in the words plans
+// print; the list holds every one, for the longest plan an output can hold.
+inline constexpr const char kClearsLogosKeeping[] =
+    "clears the top and bottom logos; the next step writes the ones that stay";
+inline constexpr const char kClearsLogos[] = "clears the top and bottom logos";
+inline constexpr const char kResetsPrinter[] = "runs a setting-mode transaction, which resets the printer";
+inline constexpr const char kZeroesCutSetting[] = "clearing both logos in one write also writes 0 to cutSetting";
+inline constexpr const char* kSideEffects[] = {kClearsLogosKeeping, kClearsLogos, kResetsPrinter, kZeroesCutSetting};
+// The most steps a plan has: setting 100, then the logos it cleared.
+inline constexpr size_t kMostSteps = 2;
 
 // One call of one write export.
 struct PlanStep {

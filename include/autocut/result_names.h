@@ -1,9 +1,10 @@
 /*
  * Names and one-line meanings of the result codes and port statuses in
- * autocut.h, for hosts' messages and logs.
+ * autocut.h, and of the configuration library's own codes in config.h, for
+ * hosts' messages and logs.
  *
- * Header only: nothing here is exported by the library, which keeps its
- * eleven exports. Compiles as C and as C++.
+ * Header only: nothing here is exported by the libraries, which keep their
+ * exports. Compiles as C and as C++.
  */
 #ifndef AUTOCUT_RESULT_NAMES_H
 #define AUTOCUT_RESULT_NAMES_H
@@ -11,6 +12,7 @@
 #include <stddef.h>
 
 #include "autocut.h"
+#include "config.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -30,7 +32,7 @@ typedef struct AutocutPortStatusInfo {
     const char* meaning; /**< "the printer is offline" */
 } AutocutPortStatusInfo;
 
-/** Every result code in autocut.h, in its order. */
+/** Every result code in autocut.h, in its order, then config.h's. */
 static const AutocutResultInfo kAutocutResults[] = {
     {RESULT_OK, "RESULT_OK", "done"},
     {ERR_UNKNOWN, "ERR_UNKNOWN", "an unexpected failure of the port or the printer"},
@@ -48,6 +50,11 @@ static const AutocutResultInfo kAutocutResults[] = {
     {ERR_COMMAND_24, "ERR_COMMAND_24", "command status 7"},
     {ERR_BUFFER_TOO_SMALL, "ERR_BUFFER_TOO_SMALL", "a command did not fit its buffer"},
     {ERR_COMMAND_7, "ERR_COMMAND_7", "command status 5"},
+    {ERR_DOCUMENT, "ERR_DOCUMENT", "the desired document is not one: not JSON, not UTF-8, or a field unknown or out of range"},
+    {ERR_OUTPUT_TOO_SMALL, "ERR_OUTPUT_TOO_SMALL", "the output buffer cannot hold what the call may write"},
+    {ERR_NOT_APPLICABLE, "ERR_NOT_APPLICABLE", "the document cannot be applied to what this printer holds"},
+    {ERR_NOT_CONFIRMED, "ERR_NOT_CONFIRMED", "every write was taken, but the printer reads back otherwise than planned"},
+    {ERR_INTERRUPTED, "ERR_INTERRUPTED", "stopped between two units of writes before the printer reached the document"},
 };
 
 /** Every port status in autocut.h, in its order. */

@@ -13,7 +13,7 @@
 //   auto port = autocut::ports::OpenPort("sim?no-ack", {}, &error);
 //
 // C++17. Link libautocut-sim (a static library: CMake's autocut::sim,
-// pkg-config --static's autocut-sim, which bring libautocut-config and
+// pkg-config --static's autocut-sim, which bring libautocut-config-model and
 // libautocut-support after it) together with libautocut-ports, shared or static
 // (autocut::ports or autocut::ports_static); the scheme goes into the table
 // of whichever of the two the program links.

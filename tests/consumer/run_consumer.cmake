@@ -94,7 +94,7 @@ if(EXISTS ${prefix}/${INSTALL_LIBDIR}/pkgconfig/autocut-sim.pc)
   set(ENV{PKG_CONFIG_PATH} ${prefix}/${INSTALL_LIBDIR}/pkgconfig)
   execute_process(COMMAND pkg-config --define-variable=prefix=${prefix} --static --cflags --libs autocut-sim autocut
                   OUTPUT_VARIABLE flags RESULT_VARIABLE rc OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(NOT rc EQUAL 0 OR NOT flags MATCHES "-lautocut-sim -lautocut-config -lautocut-support -lautocut-ports .*-lautocut$")
+  if(NOT rc EQUAL 0 OR NOT flags MATCHES "-lautocut-sim -lautocut-config-model -lautocut-support -lautocut-ports .*-lautocut$")
     message(FATAL_ERROR "pkg-config gives for autocut-sim: ${flags}")
   endif()
   separate_arguments(flags UNIX_COMMAND "${flags}")

@@ -1,5 +1,6 @@
-// The names header against autocut.h itself: every code the public header
-// defines has a row with its own name, and there is no row for anything else.
+// The names header against the public headers themselves: every code
+// autocut.h and config.h define has a row with its own name, and there is no
+// row for anything else.
 #include "autocut/result_names.h"
 
 #include <gtest/gtest.h>
@@ -15,12 +16,16 @@ extern "C" const char* PortStatusNameSeenFromC(PortStatus status);
 
 namespace {
 
-std::string PublicHeader() {
-    std::ifstream in(AUTOCUT_PUBLIC_HEADER);
+std::string Read(const char* path) {
+    std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
 }
+
+std::string PublicHeader() { return Read(AUTOCUT_PUBLIC_HEADER); }
+// Both headers' codes: the library's and the configuration library's own.
+std::string HeadersWithCodes() { return PublicHeader() + Read(AUTOCUT_CONFIG_HEADER); }
 
 // name -> value of every definition in the header matching `pattern`, whose
 // first group is the name and second the value.
@@ -34,8 +39,10 @@ std::map<std::string, long long> Definitions(const std::string& header, const ch
 }
 
 TEST(ResultNames, NameEveryResultCodeOfThePublicHeader) {
-    const auto codes = Definitions(PublicHeader(), R"(\n\s+((?:RESULT|ERR)_\w+) = (-?\d+))", 10);
+    const auto codes = Definitions(HeadersWithCodes(), R"(\n\s+((?:RESULT|ERR)_\w+) = (-?\d+))", 10);
     ASSERT_GE(codes.size(), 2u) << "no result codes read from " << AUTOCUT_PUBLIC_HEADER;
+    const auto own = Definitions(Read(AUTOCUT_CONFIG_HEADER), R"(\n\s+(ERR_\w+) = (-?\d+))", 10);
+    ASSERT_EQ(own.size(), 5u) << "the configuration library's codes read from " << AUTOCUT_CONFIG_HEADER;
     EXPECT_EQ(codes.size(), sizeof kAutocutResults / sizeof kAutocutResults[0]) << "a row for each code, no more";
     for (const auto& [name, value] : codes) {
         const ResultCode code = static_cast<ResultCode>(value);

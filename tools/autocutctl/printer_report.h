@@ -9,16 +9,6 @@
 
 namespace autocut::tools {
 
-// How a printer ended, as the fleet's summary counts it and the exit code
-// follows it.
-enum class PrinterStatus {
-    Unchanged,    // read, or already as desired: nothing written
-    Changed,      // written, read back and as desired
-    Differs,      // diff, apply --dry-run: not as desired, nothing written
-    Failed,       // not read, not written as planned, or not confirmed
-    Interrupted,  // stopped before the printer reached the desired state
-};
-
 // A failure of the tool's own, outside the library.
 enum class Failure {
     None,

@@ -13,29 +13,12 @@ namespace {
 
 using nlohmann::ordered_json;
 
-PrinterStatus StatusOf(RunReport::Outcome outcome) {
-    switch (outcome) {
-        case RunReport::Outcome::Unchanged:
-            return PrinterStatus::Unchanged;
-        case RunReport::Outcome::Changed:
-            return PrinterStatus::Changed;
-        case RunReport::Outcome::Interrupted:
-            return PrinterStatus::Interrupted;
-        case RunReport::Outcome::Failed:
-            break;
-    }
-    return PrinterStatus::Failed;
-}
-
 // Why the printer did not end as asked, a write that reads back otherwise among it.
 std::optional<Cause> ApplyCause(const PrinterReport& o, const ApplyFindings& found) {
     if (o.failure != Failure::NotConfirmed) return CauseOf(o);
     const std::vector<FieldChange> unmet = found.run ? found.run->unmet : std::vector<FieldChange>{};
     const std::string more = o.message.empty() ? "" : "; " + o.message;
-    return Cause{"NOT_CONFIRMED", std::nullopt,
-                 "not confirmed: every write was taken, but the printer reads back otherwise in " + FieldList(unmet) +
-                     more,
-                 "", ""};
+    return Cause{"NOT_CONFIRMED", std::nullopt, config::NotConfirmedText(unmet) + more, "", ""};
 }
 
 std::vector<FieldChange> Planned(const ApplyFindings& found) {
@@ -47,36 +30,6 @@ std::string NameList(const std::vector<std::string>& names) {
     std::string text;
     for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
     return text;
-}
-
-// The fields a document asks for, by their top-level names: what is not
-// known to be as desired where the printer was not read or not planned.
-std::vector<FieldChange> AskedFor(const ConfigurationDocument& document) {
-    std::vector<FieldChange> fields;
-    const ordered_json asked = document.ToJson();
-    for (const auto& [field, value] : asked.items()) {
-        if (field != "schema") fields.push_back({field, nullptr, value});
-    }
-    return fields;
-}
-
-// Where the run stopped, for an interrupted printer's message.
-std::string InterruptionText(const Plan& plan, const RunReport& r) {
-    const std::string of = " of " + std::to_string(plan.steps.size());
-    if (r.stoppedAtOnce && r.failedStep) {
-        return "stopped at once by a second interrupt during step " + std::to_string(*r.failedStep + 1) + of +
-               "; not read back";
-    }
-    if (r.stoppedAtOnce && r.stepsRun == plan.steps.size()) {
-        return "stopped at once by a second interrupt while the printer was read back, after every step had run";
-    }
-    if (r.stoppedAtOnce) {
-        return "stopped at once by a second interrupt before step " + std::to_string(r.stepsRun + 1) + of +
-               "; not read back";
-    }
-    if (r.stepsRun == 0) return "stopped before the first write: nothing was sent";
-    return "stopped between two units of writes: " + std::to_string(r.stepsRun) + of +
-           " steps ran, the rest of the plan was not started";
 }
 
 // What the run left on the printer, read back, or why that is not known.
@@ -148,14 +101,14 @@ void ApplyCommand::RunPlan(const PrinterSession& session, const Plan& plan, std:
     }
     const RunReport& r = run.emplace(
         PlanRunner(session.library, session.engine).Run(plan, RunStop{session.stop, session.stopAtOnce}, stepProgress));
-    report.status = StatusOf(r.outcome);
-    report.result = r.failedStep ? r.result : r.readResult;
+    const config::RunAccount account = config::AccountOf(plan, r);
+    report.status = account.status;
+    report.result = account.result;
     if (report.result != RESULT_OK) report.detail = session.port.LastError();
-    if (r.outcome == RunReport::Outcome::Failed && report.result == RESULT_OK) report.failure = Failure::NotConfirmed;
-    // The runner calls a stopped run that still reads back as desired changed: an interrupted one is not.
-    if (r.outcome == RunReport::Outcome::Interrupted) {
+    if (account.notConfirmed) report.failure = Failure::NotConfirmed;
+    if (account.status == PrinterStatus::Interrupted) {
         report.failure = Failure::Interrupted;
-        report.message = InterruptionText(plan, r);
+        report.message = account.interruption;
     }
 
     // Whatever reached the printer stays there, failure or not: the port keeps it too.
@@ -168,48 +121,14 @@ void ApplyCommand::RunPlan(const PrinterSession& session, const Plan& plan, std:
 }
 
 std::string ApplyCommand::OutcomeName(const PrinterReport& report) const {
-    switch (report.status) {
-        case PrinterStatus::Unchanged:
-            return "unchanged";
-        case PrinterStatus::Changed:
-            return "changed";
-        case PrinterStatus::Differs:
-            return dryRun_ ? "planned" : "differs";
-        case PrinterStatus::Interrupted:
-            return "interrupted";
-        case PrinterStatus::Failed:
-            break;
-    }
-    return "failed";
+    return config::OutcomeName(report.status, dryRun_);
 }
 
 ordered_json ApplyCommand::ReportJson(const PrinterReport& o) const {
     const ApplyFindings& found = FoundIn<ApplyFindings>(o);
-    const bool read = HasFound<ApplyFindings>(o);
-    const RunReport* run = found.run ? &*found.run : nullptr;
-    // Every write outcome has every list, empty or not. Nothing was sent
-    // unless it ran; not read, or not planned, every field the document asks
-    // for is not known to be as desired.
-    std::vector<FieldChange> changes;
-    std::vector<FieldChange> unmet;
-    if (dryRun_ && found.plan) {
-        changes = unmet = Planned(found);
-    } else if (run) {
-        changes = run->changed;
-        unmet = run->unmet;
-    } else if (!found.plan) {
-        unmet = AskedFor(desired_);
-    }
     ordered_json j = ReportHead(o);
-    j["outcome"] = OutcomeName(o);
-    AddCause(j, ApplyCause(o, found));
-    j["changes"] = ChangesJson(changes, "from", "to");
-    j["unmet"] = FieldNames(unmet);
-    j["cleared"] = ChangesJson(run ? run->cleared : std::vector<FieldChange>{}, "from", "to");
-    j["atRisk"] = run ? run->atRisk : std::vector<std::string>{};
-    j["mayBeInSettingMode"] = run && run->mayBeInSettingMode;
-    if (dryRun_ && found.plan) j["plan"] = PlanJson(*found.plan);
-    if (run ? run->heldKnown : read) j["configuration"] = DocumentJson(run ? run->held : found.current);
+    config::AddApplyOutcome(j, found, HasFound<ApplyFindings>(o), dryRun_, desired_, OutcomeName(o),
+                            ApplyCause(o, found));
     return j;
 }
 

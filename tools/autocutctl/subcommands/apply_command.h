@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "apply_outcome.h"
 #include "configuration.h"
 #include "configuration_document.h"
 #include "document_argument.h"
@@ -11,14 +12,6 @@
 #include "subcommand.h"
 
 namespace autocut::tools {
-
-// What apply finds on one printer: what it held, the plan from there to the
-// document, and how the plan's run went.
-struct ApplyFindings {
-    Configuration current;
-    std::optional<Plan> plan;      // none: the document cannot be applied to `current`
-    std::optional<RunReport> run;  // none: nothing was sent
-};
 
 // apply FILE [--dry-run]: writes only what differs from a document, then
 // reads back; with --dry-run, plans and prints the plan alone. The write

@@ -24,10 +24,7 @@ nlohmann::ordered_json DiffCommand::ReportJson(const PrinterReport& report) cons
     nlohmann::ordered_json j = ReportHead(report);
     AddCause(j, CauseOf(report));
     if (HasFound<Plan>(report)) {
-        const Plan& plan = FoundIn<Plan>(report);
-        j["differs"] = !plan.Empty();
-        j["changes"] = ChangesJson(PlannedChanges(plan), "current", "desired");
-        j["plan"] = PlanJson(plan);
+        config::AddDifferences(j, FoundIn<Plan>(report));
     }
     return j;
 }

@@ -1,0 +1,16 @@
+# A Linux library lets out only the names its Windows .def lists: the
+# version script of `target` is made from `def`, the one list of exports.
+function(autocut_version_script target def)
+  file(STRINGS ${def} def_lines REGEX "^[ \t]+[A-Za-z]+[ \t]+@[0-9]+")
+  set(names "")
+  foreach(line IN LISTS def_lines)
+    string(REGEX REPLACE "^[ \t]+([A-Za-z]+).*" "\\1" name "${line}")
+    list(APPEND names ${name})
+  endforeach()
+  list(JOIN names "; " globals)
+  set(map ${CMAKE_CURRENT_BINARY_DIR}/${target}.map)
+  file(WRITE ${map} "{\n  global: ${globals};\n  local: *;\n};\n")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${def})
+  target_link_options(${target} PRIVATE -Wl,--version-script=${map} -Wl,--no-undefined)
+  set_target_properties(${target} PROPERTIES LINK_DEPENDS ${map})
+endfunction()
