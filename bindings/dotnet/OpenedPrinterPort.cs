@@ -26,7 +26,11 @@ namespace Autocut
             var error = new byte[ErrorCapacity];
             IntPtr native = ConfigurationNativeMethods.OpenPrinterPort(text, (uint)timeoutMs, error, (uint)error.Length);
             if (native == IntPtr.Zero)
-                throw new ArgumentException("cannot open " + address + ": " + Utf8Text.FromNative(error), "address");
+            {
+                // The library's reason names the address: bad port address "tcp://": no host.
+                string reason = Utf8Text.FromNative(error);
+                throw new ArgumentException(reason.Length > 0 ? reason : "cannot open " + address, "address");
+            }
             return new OpenedPrinterPort(native, address);
         }
 

@@ -16,7 +16,7 @@ static class Check
         }
         catch (ArgumentException error)
         {
-            if (!error.Message.StartsWith("cannot open lpt1: "))
+            if (!error.Message.StartsWith("bad port address \"lpt1:\""))
             {
                 Console.Error.WriteLine(error.Message);
                 return 1;

@@ -12,7 +12,7 @@ assert autocut.load_config()._name.startswith(prefix), autocut.load_config()._na
 try:
     autocut.open_port("lpt1:")
 except ValueError as error:
-    assert str(error).startswith("cannot open lpt1: "), error
+    assert str(error).startswith('bad port address "lpt1:"'), error
 else:
     raise AssertionError("an address of no known form was opened")
 with autocut.Printer(None) as printer:

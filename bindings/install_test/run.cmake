@@ -10,7 +10,12 @@ endmacro()
 
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 unset(ENV{AUTOCUT_LIBRARY})
-unset(ENV{LD_LIBRARY_PATH})
+unset(ENV{AUTOCUT_CONFIG_LIBRARY})
+# The bindings name both libraries by their installed paths; what those
+# need in turn (libautocut-config needs libautocut-ports, by soname) the
+# dynamic loader looks for in the system's libdirs, which a staging prefix
+# is not one of.
+set(ENV{LD_LIBRARY_PATH} ${prefix}/${LIBDIR})
 
 set(ENV{PYTHONPATH} ${prefix}/${SITEDIR})
 set(ENV{PYTHONDONTWRITEBYTECODE} 1)

@@ -30,14 +30,17 @@ namespace Autocut.Tests
         // What the simulator holds when a test starts, as the library writes it.
         public const string Seed = "{\"schema\":1,\"cutSetting\":3," +
                                    "\"top\":{\"keyCode1\":32,\"keyCode2\":33,\"alignment\":1,\"lineCount\":5}," +
-                                   "\"bottom\":{\"keyCode1\":65,\"keyCode2\":0,\"alignment\":2,\"lineCount\":0}," +
+                                   "\"bottom\":{\"keyCode1\":65,\"keyCode2\":0,\"alignment\":2}," +
                                    "\"extended30\":true,\"extended40\":false,\"extended41\":true,\"extended42\":false,\"extended43\":true}";
 
-        public static string SeedWith(string field, string value)
+        /// <summary>The seed with the fields of a partial document (its members, without schema).</summary>
+        public static string SeedWith(string members)
         {
             var document = ConfigurationDocument.Parse(Seed);
-            ConfigurationDocument change = ConfigurationDocument.Parse("{\"schema\":1,\"" + field + "\":" + value + "}");
+            ConfigurationDocument change = ConfigurationDocument.Parse("{\"schema\":1" + (members == "{}" ? "" : "," + members.Substring(1, members.Length - 2)) + "}");
             if (change.CutSetting != null) document.CutSetting = change.CutSetting;
+            if (change.TopGiven) document.Top = change.Top;
+            if (change.BottomGiven) document.Bottom = change.Bottom;
             if (change.Extended40 != null) document.Extended40 = change.Extended40;
             return document.ToJson();
         }
@@ -93,7 +96,7 @@ namespace Autocut.Tests
                             new object[] { result.Outcome, result.Result, result.Code, result.MayBeInSettingMode });
             Assert.AreEqual(new[] { "cutSetting: 3 -> 258" }, result.Changes.Select(c => c.ToString()).ToArray());
             CollectionAssert.IsEmpty(result.Unmet.Concat(result.AtRisk).Concat(result.Cleared.Select(c => c.Field)));
-            string expected = Documents.SeedWith("cutSetting", "258");
+            string expected = Documents.SeedWith("{\"cutSetting\":258}");
             Assert.AreEqual(expected, result.Configuration.ToJson());
             // Read back on their own, the logos are as they were.
             Assert.AreEqual(LogoValue.Text(LogoValue.Of(0x20, 0x21, 1, 5)), LogoValue.Text(printer.GetAutoCutTopLogoSettingValue()));
@@ -148,37 +151,50 @@ namespace Autocut.Tests
             StringAssert.Contains("NUL character at offset 12", thrown.Message);
         }
 
-        // Two units: setting 100 with the logos it clears written back, then item 40.
-        static readonly ConfigurationDocument TwoUnits = new ConfigurationDocument { CutSetting = 258, Extended40 = true };
-
         [Test]
-        public void ProgressRisesToOneHundred()
+        public void ProgressRisesFromZeroToOneHundred()
         {
             var reports = new Reports();
-            printer.Apply(TwoUnits, progress: reports);
-            Assert.AreEqual(100, reports.Seen.Last());
+            printer.Apply(new ConfigurationDocument { CutSetting = 258 }, progress: reports);
+            Assert.AreEqual(new[] { 0, 100 }, new[] { reports.Seen.First(), reports.Seen.Last() });
             CollectionAssert.IsOrdered(reports.Seen);
         }
 
-        [TestCase(false, "3", "false")]
-        [TestCase(true, "258", "false")]
-        public void AStopEndsTheRunBetweenUnitsWithTheLogosKept(bool fromProgress, string cutSetting, string extended40)
+        const string Cut = "{\"schema\":1,\"cutSetting\":258}";
+        // Two units: setting 100 with both logos cleared by the same write, then item 40.
+        const string TwoUnits = "{\"schema\":1,\"cutSetting\":258,\"top\":null,\"bottom\":null,\"extended40\":true}";
+
+        // Nothing is sent; the one unit (setting 100 and the logos it clears
+        // written back) is never cut; a plan of two ends after the first.
+        [TestCase(Cut, false, "interrupted", "cutSetting", "{}", TestName = "BeforeTheRun")]
+        [TestCase(Cut, true, "changed", "", "{\"cutSetting\":258}", TestName = "InsideTheOnlyUnit")]
+        [TestCase(TwoUnits, true, "interrupted", "extended40", "{\"cutSetting\":258,\"top\":null,\"bottom\":null}",
+                  TestName = "AfterTheFirstUnit")]
+        public void AStopEndsTheRunBetweenUnitsNeverInsideOne(string desired, bool fromProgress, string ended, string unmet, string held)
         {
             using (var stop = new CancellationTokenSource())
             {
-                // Cancelled before the call, or at the first report of the run.
                 if (!fromProgress) stop.Cancel();
                 var reports = new Reports(percent => { if (percent > 0) stop.Cancel(); });
-                var thrown = Assert.Throws<AutocutException>(() => printer.Apply(TwoUnits, token: stop.Token, progress: reports));
-                Assert.AreEqual(ResultCode.ErrInterrupted, thrown.Code);
-                Assert.AreEqual("interrupted", thrown.Outcome.Outcome);
-                CollectionAssert.IsEmpty(thrown.Outcome.Cleared);
-                CollectionAssert.IsEmpty(thrown.Outcome.AtRisk);
-                Assert.IsFalse(thrown.Outcome.MayBeInSettingMode);
-                string expected = Documents.SeedWith("cutSetting", cutSetting);
-                Assert.AreEqual(expected, thrown.Outcome.Configuration.ToJson());
+                ApplyResult outcome;
+                if (ended == "interrupted")
+                {
+                    var thrown = Assert.Throws<AutocutException>(() => printer.Apply(desired, token: stop.Token, progress: reports));
+                    Assert.AreEqual(ResultCode.ErrInterrupted, thrown.Code);
+                    outcome = thrown.Outcome;
+                }
+                else
+                {
+                    outcome = printer.Apply(desired, token: stop.Token, progress: reports);
+                }
+                Assert.AreEqual(ended, outcome.Outcome);
+                Assert.AreEqual(unmet, string.Join(",", outcome.Unmet));
+                CollectionAssert.IsEmpty(outcome.Cleared);
+                CollectionAssert.IsEmpty(outcome.AtRisk);
+                Assert.IsFalse(outcome.MayBeInSettingMode);
+                string expected = Documents.SeedWith(held);
+                Assert.AreEqual(expected, outcome.Configuration.ToJson());
                 Assert.AreEqual(expected, printer.GetConfiguration().ToJson());
-                Assert.AreEqual(extended40, printer.GetConfiguration().Extended40.ToString().ToLowerInvariant());
             }
         }
 
@@ -214,13 +230,13 @@ namespace Autocut.Tests
             }
         }
 
-        [TestCase("lpt1:")]
-        [TestCase("tcp://")]
-        [TestCase("serial:")]
-        public void AnAddressTheLibraryCannotOpenIsRefused(string address)
+        [TestCase("lpt1:", "expected tcp://HOST[:PORT], serial:DEVICE[?OPTIONS] or usb:PATH")]
+        [TestCase("tcp://", "no host")]
+        [TestCase("serial:/dev/null?baud=abc", "unsupported baud rate abc")]
+        public void AnAddressTheLibraryCannotOpenIsRefused(string address, string reason)
         {
             var thrown = Assert.Throws<ArgumentException>(() => PrinterPort.Open(address));
-            StringAssert.StartsWith("cannot open " + address + ": ", thrown.Message);
+            StringAssert.StartsWith("bad port address \"" + address + "\": " + reason, thrown.Message);
         }
 
         [Test]

@@ -38,7 +38,8 @@ class NativePort:
         error = ctypes.create_string_buffer(_ERROR_CAPACITY)
         self._handle = self._lib.OpenPrinterPort(address.encode("utf-8"), milliseconds, error, len(error))
         if not self._handle:
-            raise ValueError(f"cannot open {address}: {error.value.decode('utf-8', 'replace')}")
+            # The library's reason names the address: 'bad port address "tcp://": no host'.
+            raise ValueError(error.value.decode("utf-8", "replace") or f"cannot open {address}")
 
     def __str__(self):
         return self._address

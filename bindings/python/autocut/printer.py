@@ -172,7 +172,7 @@ class Printer:
             raise TypeError(f"stop is a StopFlag, which the library reads itself, not {stop!r}")
         if not isinstance(dry_run, bool):
             raise TypeError(f"dry_run is True or False, not {dry_run!r}")
-        callback = None
+        callback = library.ProgressCallback()  # NULL: no reports
         if progress is not None:
             def report(percent, _context):
                 try:

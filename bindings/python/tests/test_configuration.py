@@ -9,11 +9,8 @@ from autocut import AutocutError, DocumentError, Printer, ResultCode, StopFlag, 
 
 SEED = {"schema": 1, "cutSetting": 3,
         "top": {"keyCode1": 0x20, "keyCode2": 0x21, "alignment": 1, "lineCount": 5},
-        "bottom": {"keyCode1": 0x41, "keyCode2": 0, "alignment": 2, "lineCount": 0},
+        "bottom": {"keyCode1": 0x41, "keyCode2": 0, "alignment": 2},
         "extended30": True, "extended40": False, "extended41": True, "extended42": False, "extended43": True}
-
-# Two units: setting 100 with the logos it clears written back, then item 40.
-TWO_UNITS = {"schema": 1, "cutSetting": 258, "extended40": True}
 
 
 def address(sim, transport):
@@ -92,12 +89,25 @@ def test_a_document_the_library_cannot_take_is_refused_before_it_is_sent(printer
 
 def test_progress_rises_to_one_hundred(printer):
     seen = []
-    printer.apply(TWO_UNITS, progress=seen.append)
-    assert seen == sorted(seen) and seen[-1] == 100
+    printer.apply({"schema": 1, "cutSetting": 258}, progress=seen.append)
+    assert seen == sorted(seen) and (seen[0], seen[-1]) == (0, 100)
 
 
-@pytest.mark.parametrize("from_progress, cut_setting", [(False, 3), (True, 258)], ids=["before", "from progress"])
-def test_a_stop_ends_the_run_between_units_with_the_logos_kept(printer, from_progress, cut_setting):
+CUT = {"schema": 1, "cutSetting": 258}
+# Two units: setting 100 with both logos cleared by the same write, then item 40.
+TWO_UNITS = {"schema": 1, "cutSetting": 258, "top": None, "bottom": None, "extended40": True}
+STOPS = {
+    # Nothing is sent.
+    "before the run": (CUT, False, "interrupted", ["cutSetting"], SEED),
+    # The one unit, setting 100 and the logos it clears written back, is never cut.
+    "inside the only unit": (CUT, True, "changed", [], dict(SEED, cutSetting=258)),
+    "after the first unit": (TWO_UNITS, True, "interrupted", ["extended40"],
+                             dict(SEED, cutSetting=258, top=None, bottom=None)),
+}
+
+
+@pytest.mark.parametrize("desired, from_progress, ended, unmet, held", STOPS.values(), ids=STOPS.keys())
+def test_a_stop_ends_the_run_between_units_never_inside_one(printer, desired, from_progress, ended, unmet, held):
     stop = StopFlag()
     if not from_progress:
         stop.set()
@@ -106,14 +116,17 @@ def test_a_stop_ends_the_run_between_units_with_the_logos_kept(printer, from_pro
         if percent > 0:
             stop.set()
 
-    with pytest.raises(AutocutError) as raised:
-        printer.apply(TWO_UNITS, progress=report, stop=stop)
-    outcome = raised.value.outcome
-    assert (raised.value.code, outcome["outcome"]) == (ResultCode.ERR_INTERRUPTED, "interrupted")
+    if ended == "interrupted":
+        with pytest.raises(AutocutError) as raised:
+            printer.apply(desired, progress=report, stop=stop)
+        assert raised.value.code == ResultCode.ERR_INTERRUPTED
+        outcome = raised.value.outcome
+    else:
+        outcome = printer.apply(desired, progress=report, stop=stop)
+    assert (outcome["outcome"], outcome["unmet"]) == (ended, unmet)
     assert (outcome["cleared"], outcome["atRisk"], outcome["mayBeInSettingMode"]) == ([], [], False)
-    expected = dict(SEED, cutSetting=cut_setting)
-    assert outcome["configuration"] == expected
-    assert printer.get_configuration() == expected
+    assert outcome["configuration"] == held
+    assert printer.get_configuration() == held
 
 
 def test_an_opened_port_serves_the_raw_exports_too(printer):
@@ -135,10 +148,15 @@ def test_a_closed_tcp_port_says_connection_refused(start_sim):
     assert (applied.value.outcome["outcome"], applied.value.outcome["unmet"]) == ("failed", ["cutSetting"])
 
 
-@pytest.mark.parametrize("address", ["lpt1:", "tcp://", "serial:"])
-def test_an_address_the_library_cannot_open_is_refused(address):
-    with pytest.raises(ValueError, match=f"^cannot open {address}: "):
+@pytest.mark.parametrize("address, reason", [
+    ("lpt1:", "expected tcp://HOST[:PORT], serial:DEVICE[?OPTIONS] or usb:PATH"),
+    ("tcp://", "no host"),
+    ("serial:/dev/null?baud=abc", "unsupported baud rate abc"),
+])
+def test_an_address_the_library_cannot_open_is_refused(address, reason):
+    with pytest.raises(ValueError) as raised:
         open_port(address)
+    assert str(raised.value).startswith(f'bad port address "{address}": {reason}')
 
 
 def test_a_printer_keeps_a_closed_port_until_it_is_closed(sim):
