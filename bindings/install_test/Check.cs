@@ -8,20 +8,12 @@ static class Check
 {
     static int Main()
     {
-        try
-        {
-            PrinterPort.Open("lpt1:").Dispose();
-            Console.Error.WriteLine("an address of no known form was opened");
-            return 1;
-        }
-        catch (ArgumentException error)
-        {
-            if (!error.Message.StartsWith("bad port address \"lpt1:\""))
-            {
-                Console.Error.WriteLine(error.Message);
-                return 1;
-            }
-        }
+        // The library first: the configuration library needs it loaded (or found).
+        return EngineWithoutAPort() && AddressOfNoKnownForm() ? 0 : 1;
+    }
+
+    static bool EngineWithoutAPort()
+    {
         using (var printer = new Printer(null))
         {
             try
@@ -30,12 +22,28 @@ static class Check
             }
             catch (AutocutException error)
             {
-                if (error.Code == ResultCode.ErrParam) return 0;
+                if (error.Code == ResultCode.ErrParam) return true;
                 Console.Error.WriteLine(error.Message);
-                return 1;
+                return false;
             }
         }
         Console.Error.WriteLine("an engine without a port reported success");
-        return 1;
+        return false;
+    }
+
+    static bool AddressOfNoKnownForm()
+    {
+        try
+        {
+            PrinterPort.Open("lpt1:").Dispose();
+        }
+        catch (ArgumentException error)
+        {
+            if (error.Message.StartsWith("bad port address \"lpt1:\"")) return true;
+            Console.Error.WriteLine(error.Message);
+            return false;
+        }
+        Console.Error.WriteLine("an address of no known form was opened");
+        return false;
     }
 }

@@ -11,11 +11,13 @@ endmacro()
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 unset(ENV{AUTOCUT_LIBRARY})
 unset(ENV{AUTOCUT_CONFIG_LIBRARY})
-# The bindings name both libraries by their installed paths; what those
-# need in turn (libautocut-config needs libautocut-ports, by soname) the
-# dynamic loader looks for in the system's libdirs, which a staging prefix
-# is not one of.
-set(ENV{LD_LIBRARY_PATH} ${prefix}/${LIBDIR})
+unset(ENV{LD_LIBRARY_PATH})
+# The bindings name both libraries by their installed paths. What
+# libautocut-config needs in turn, libautocut-ports by its soname, the
+# dynamic loader seeks in the system's libdirs, which a staging prefix is not
+# one of: it is loaded beforehand, so that no search path is set by which
+# the two libraries could be found without the bindings' own paths.
+set(ENV{LD_PRELOAD} ${prefix}/${LIBDIR}/libautocut-ports.so.1)
 
 set(ENV{PYTHONPATH} ${prefix}/${SITEDIR})
 set(ENV{PYTHONDONTWRITEBYTECODE} 1)
