@@ -1,7 +1,7 @@
 // The configuration document (docs/configuration.md, schema 1) as a class.
 using System;
 using System.Collections.Generic;
-using System.Text;
+using Newtonsoft.Json;
 
 namespace Autocut
 {
@@ -47,16 +47,25 @@ namespace Autocut
         /// <summary>The document as the schema has it, fields in its order.</summary>
         public string ToJson()
         {
-            var json = new StringBuilder("{\"schema\":1");
-            if (CutSetting != null) json.Append(",\"cutSetting\":").Append(CutSetting.Value);
-            if (TopGiven) json.Append(",\"top\":").Append(top != null ? top.ToJson() : "null");
-            if (BottomGiven) json.Append(",\"bottom\":").Append(bottom != null ? bottom.ToJson() : "null");
-            Append(json, "extended30", Extended30);
-            Append(json, "extended40", Extended40);
-            Append(json, "extended41", Extended41);
-            Append(json, "extended42", Extended42);
-            Append(json, "extended43", Extended43);
-            return json.Append('}').ToString();
+            return JsonValues.Write(json =>
+            {
+                json.WriteStartObject();
+                json.WritePropertyName("schema");
+                json.WriteValue(1);
+                if (CutSetting != null)
+                {
+                    json.WritePropertyName("cutSetting");
+                    json.WriteValue(CutSetting.Value);
+                }
+                if (TopGiven) Write(json, "top", top);
+                if (BottomGiven) Write(json, "bottom", bottom);
+                Write(json, "extended30", Extended30);
+                Write(json, "extended40", Extended40);
+                Write(json, "extended41", Extended41);
+                Write(json, "extended42", Extended42);
+                Write(json, "extended43", Extended43);
+                json.WriteEndObject();
+            });
         }
 
         public override string ToString() { return ToJson(); }
@@ -100,9 +109,18 @@ namespace Autocut
             return members.TryGetValue(name, out value) ? JsonValues.Boolean(value, JsonValues.Path(path, name)) : (bool?)null;
         }
 
-        static void Append(StringBuilder json, string name, bool? value)
+        static void Write(JsonWriter json, string name, Logo logo)
         {
-            if (value != null) json.Append(",\"").Append(name).Append("\":").Append(value.Value ? "true" : "false");
+            json.WritePropertyName(name);
+            if (logo != null) logo.WriteTo(json);
+            else json.WriteNull();
+        }
+
+        static void Write(JsonWriter json, string name, bool? value)
+        {
+            if (value == null) return;
+            json.WritePropertyName(name);
+            json.WriteValue(value.Value);
         }
     }
 }

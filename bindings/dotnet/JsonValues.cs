@@ -1,8 +1,11 @@
 // The values of the JSON the configuration library writes and of the
-// documents hosts give, read by JsonReader, checked field by field.
+// documents hosts give, read by StrictJsonReader, checked field by field.
 using System;
 using System.Collections.Generic;
+using System.Globalization;
+using System.IO;
 using System.Linq;
+using Newtonsoft.Json;
 
 namespace Autocut
 {
@@ -14,7 +17,7 @@ namespace Autocut
             object value;
             try
             {
-                value = JsonReader.Read(text);
+                value = StrictJsonReader.Read(text);
             }
             catch (FormatException error)
             {
@@ -23,6 +26,14 @@ namespace Autocut
             var members = value as IDictionary<string, object>;
             if (members == null) throw new FormatException(what + ": not a JSON object");
             return members;
+        }
+
+        /// <summary>The text write gives, on one line.</summary>
+        public static string Write(Action<JsonWriter> write)
+        {
+            var text = new StringWriter(CultureInfo.InvariantCulture);
+            using (var json = new JsonTextWriter(text)) write(json);
+            return text.ToString();
         }
 
         public static object Member(IDictionary<string, object> members, string name)
@@ -97,7 +108,7 @@ namespace Autocut
             if (value is bool) return (bool)value ? "true" : "false";
             if (value is object[]) return "an array";
             if (value is IDictionary<string, object>) return "an object";
-            return Convert.ToString(value, System.Globalization.CultureInfo.InvariantCulture);
+            return Convert.ToString(value, CultureInfo.InvariantCulture);
         }
     }
 }

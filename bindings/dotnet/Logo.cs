@@ -1,7 +1,6 @@
 // One logo of a configuration document.
 using System.Collections.Generic;
-using System.Globalization;
-using System.Text;
+using Newtonsoft.Json;
 
 namespace Autocut
 {
@@ -31,12 +30,17 @@ namespace Autocut
 
         public string ToJson()
         {
-            var json = new StringBuilder("{");
-            Append(json, "keyCode1", KeyCode1);
-            Append(json, "keyCode2", KeyCode2);
-            Append(json, "alignment", Alignment);
-            Append(json, "lineCount", LineCount);
-            return json.Append('}').ToString();
+            return JsonValues.Write(WriteTo);
+        }
+
+        internal void WriteTo(JsonWriter json)
+        {
+            json.WriteStartObject();
+            Write(json, "keyCode1", KeyCode1);
+            Write(json, "keyCode2", KeyCode2);
+            Write(json, "alignment", Alignment);
+            Write(json, "lineCount", LineCount);
+            json.WriteEndObject();
         }
 
         public override string ToString() { return ToJson(); }
@@ -54,11 +58,11 @@ namespace Autocut
             return logo;
         }
 
-        static void Append(StringBuilder json, string name, long? value)
+        static void Write(JsonWriter json, string name, long? value)
         {
             if (value == null) return;
-            if (json.Length > 1) json.Append(',');
-            json.Append('"').Append(name).Append("\":").Append(value.Value.ToString(CultureInfo.InvariantCulture));
+            json.WritePropertyName(name);
+            json.WriteValue(value.Value);
         }
     }
 }

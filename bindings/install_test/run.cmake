@@ -24,6 +24,7 @@ set(ENV{PYTHONDONTWRITEBYTECODE} 1)
 run(${PYTHON} ${CHECKS}/check.py ${prefix})
 
 run(${MCS} -nologo -warnaserror+ -out:${WORK}/Check.exe -r:${prefix}/${CLIDIR}/Autocut.dll ${CHECKS}/Check.cs)
-set(ENV{MONO_PATH} ${prefix}/${CLIDIR})
+# Newtonsoft.Json is not installed with Autocut.dll: mono finds the system's.
+set(ENV{MONO_PATH} ${prefix}/${CLIDIR}:${NEWTONSOFT_DIR})
 run(mono ${WORK}/Check.exe)
 message(STATUS "both bindings work from ${prefix}")

@@ -268,6 +268,14 @@ namespace Autocut.Tests
             Assert.AreEqual(json, ConfigurationDocument.Parse(json).ToJson());
         }
 
+        [TestCase("{\r\n  \"schema\" : 1,\n\t\"cutSetting\": 2.00e2 ,\"top\" :null\r\n}\n", "{\"schema\":1,\"cutSetting\":200,\"top\":null}")]
+        [TestCase("{\"sch\\u0065ma\":1,\"extended30\":false}", "{\"schema\":1,\"extended30\":false}")]
+        [TestCase("{\"schema\":1e0,\"bottom\":{\"keyCode1\":-0,\"alignment\":1.0}}", "{\"schema\":1,\"bottom\":{\"keyCode1\":0,\"alignment\":1}}")]
+        public void AnyLayoutOfTheSameJsonReadsAsOneDocument(string json, string written)
+        {
+            Assert.AreEqual(written, ConfigurationDocument.Parse(json).ToJson());
+        }
+
         [Test]
         public void AFieldIsGivenOnceAssignedAndNotBefore()
         {
@@ -283,16 +291,57 @@ namespace Autocut.Tests
         [TestCase("{\"schema\":2}", "schema: must be an integer from 1 to 1, not 2")]
         [TestCase("{\"schema\":1,\"cutSetting\":65536}", "cutSetting: must be an integer from 0 to 65535, not 65536")]
         [TestCase("{\"schema\":1,\"cutSetting\":2.5}", "cutSetting: must be an integer from 0 to 65535, not 2.5")]
+        [TestCase("{\"schema\":1,\"cutSetting\":12345678901234567890}", "cutSetting: must be an integer from 0 to 65535, not 12345678901234567890")]
+        [TestCase("{\"schema\":1,\"cutSetting\":123456789012345678901234567890}", "cutSetting: must be an integer from 0 to 65535, not 1.23456789012346E+29")]
         [TestCase("{\"schema\":1,\"extended30\":1}", "extended30: must be true or false, not 1")]
         [TestCase("{\"schema\":1,\"top\":3}", "top: must be an object, not 3")]
         [TestCase("[1]", "document: not a JSON object")]
-        [TestCase("{", "document: not JSON: the text ends where a key belongs")]
-        [TestCase("{\"schema\":1,\"cutSetting\":3", "document: not JSON: the text ends where ',' belongs at offset 26")]
-        [TestCase("{\"schema\":1,\"schema\":1}", "document: not JSON: the key \"schema\" given twice at offset 12")]
+        // cut short
+        [TestCase("", "document: not JSON: the text holds no value at offset 0")]
+        [TestCase(" \n", "document: not JSON: the text holds no value at offset 2")]
+        [TestCase("{", "document: not JSON: the text ends inside an object at offset 1")]
+        [TestCase("{\"schema\":1,\"cutSetting\":3", "document: not JSON: the text ends inside an object at offset 26")]
+        [TestCase("{\"schema\":1,\"top\":{\"keyCode1\":3}", "document: not JSON: the text ends inside an object at offset 32")]
+        [TestCase("{\"schema\":1,\"top\":[1", "document: not JSON: the text ends inside an array at offset 20")]
+        [TestCase("{\"schema\":1,\"top\":\"ab", "document: not JSON: Unterminated string. Expected delimiter: \" at offset 21")]
+        // more after the value
         [TestCase("{\"schema\":1} {}", "document: not JSON: more after the value at offset 13")]
+        [TestCase("{\"schema\":1}}", "document: not JSON: more after the value at offset 12")]
+        [TestCase("{\"schema\":1}\n/* a comment */", "document: not JSON: more after the value at offset 13")]
+        [TestCase("{\"schema\":1}\u00a0", "document: not JSON: more after the value at offset 12")]
+        // a key given twice, at any depth and on any line
+        [TestCase("{\"schema\":1,\"schema\":1}", "document: not JSON: the key \"schema\" given twice at offset 12")]
+        [TestCase("{\r\n\"schema\":1,\n\"top\":{\"keyCode1\":1, \"key\\u0043ode1\":2}}", "document: not JSON: the key \"keyCode1\" given twice at offset 36")]
+        // what JSON is not
         [TestCase("{'schema':1}", "document: not JSON: ''' where a key belongs at offset 1")]
+        [TestCase("{\"schema\":1,\"top\":'x'}", "document: not JSON: ''' where a value belongs at offset 18")]
+        [TestCase("{schema:1}", "document: not JSON: 's' where a key belongs at offset 1")]
+        [TestCase("{\"schema\":1,\"cutSetting\":010}", "document: not JSON: 010 is not a JSON number at offset 25")]
+        [TestCase("{\"schema\":1,\"cutSetting\":0x10}", "document: not JSON: 0x10 is not a JSON number at offset 25")]
+        [TestCase("{\"schema\":1,\"cutSetting\":.5}", "document: not JSON: .5 is not a JSON number at offset 25")]
+        [TestCase("{\"schema\":1,\"cutSetting\":5.}", "document: not JSON: 5. is not a JSON number at offset 25")]
+        [TestCase("{\"schema\":1,\"cutSetting\":+5}", "document: not JSON: Unexpected character encountered while parsing value: + at offset 25")]
+        [TestCase("{\"schema\":1,\"cutSetting\":NaN}", "document: not JSON: Cannot read NaN as a decimal")]
+        [TestCase("{\"schema\":1,\"extended30\":True}", "document: not JSON: Unexpected character encountered while parsing value: T at offset 25")]
+        [TestCase("{\"schema\":1,}", "document: not JSON: a comma before '}' at offset 11")]
+        [TestCase("{\"schema\":1,\"top\":[1,]}", "document: not JSON: a comma before ']' at offset 20")]
+        [TestCase("{\"schema\":1,\"top\":[1,,2]}", "document: not JSON: nothing where a value belongs at offset 21")]
+        [TestCase("{\"schema\":1,\"top\":undefined}", "document: not JSON: 'undefined' where a value belongs at offset 18")]
+        [TestCase("{\"schema\":1,\"top\":new Date(1)}", "document: not JSON: 'new Date(' where a value belongs at offset 18")]
+        [TestCase("{\"schema\":1, /* c */ \"cutSetting\":3}", "document: not JSON: '/* c */' where a key belongs at offset 13")]
+        [TestCase("{\"schema\":1,\"top\":\"a\tb\"}", "document: not JSON: a control character inside a string at offset 20")]
+        [TestCase("{\"schema\":1,\"top\":\"a\nb\"}", "document: not JSON: a control character inside a string at offset 20")]
+        [TestCase("{\"schema\":1,\u00a0\"cutSetting\":3}", "document: not JSON: a character that is not JSON whitespace (U+00A0) at offset 12")]
         public void ATextThatIsNoDocumentIsRefusedByName(string json, string message)
         {
+            StringAssert.StartsWith(message, Assert.Throws<FormatException>(() => ConfigurationDocument.Parse(json)).Message);
+        }
+
+        [TestCase(63, "top: must be an object, not an array")]
+        [TestCase(64, "document: not JSON: The reader's MaxDepth of 64 has been exceeded at offset 82")]
+        public void NestingIsBounded(int arrays, string message)
+        {
+            string json = "{\"schema\":1,\"top\":" + new string('[', arrays) + new string(']', arrays) + "}";
             StringAssert.StartsWith(message, Assert.Throws<FormatException>(() => ConfigurationDocument.Parse(json)).Message);
         }
     }
