@@ -51,17 +51,13 @@ namespace Autocut
             }
         }
 
-        /// <summary>A whole number from minimum to maximum (2.0 is 2, as JSON Schema counts it).</summary>
+        /// <summary>A whole number from minimum to maximum (2.0 is 2, as JSON Schema counts
+        /// it); the reader gives every other number, 1e-40 and 2.5 among them, as a JsonNumber.</summary>
         public static long Integer(object value, string path, long minimum, long maximum)
         {
-            decimal number;
-            if (value is long) number = (long)value;
-            else if (value is decimal) number = (decimal)value;
-            else if (value is double && !double.IsInfinity((double)value) && Math.Abs((double)value) < 1e20) number = (decimal)(double)value;
-            else throw new FormatException(path + ": must be an integer from " + minimum + " to " + maximum + ", not " + Describe(value));
-            if (number != decimal.Truncate(number) || number < minimum || number > maximum)
-                throw new FormatException(path + ": must be an integer from " + minimum + " to " + maximum + ", not " + number);
-            return (long)number;
+            if (!(value is long) || (long)value < minimum || (long)value > maximum)
+                throw new FormatException(path + ": must be an integer from " + minimum + " to " + maximum + ", not " + Describe(value));
+            return (long)value;
         }
 
         public static bool Boolean(object value, string path)
@@ -108,7 +104,9 @@ namespace Autocut
             if (value is bool) return (bool)value ? "true" : "false";
             if (value is object[]) return "an array";
             if (value is IDictionary<string, object>) return "an object";
-            return Convert.ToString(value, CultureInfo.InvariantCulture);
+            // A number as it was written, shortened as the configuration library shortens it.
+            string text = Convert.ToString(value, CultureInfo.InvariantCulture);
+            return text.Length > 40 ? text.Substring(0, 37) + "..." : text;
         }
     }
 }

@@ -1,30 +1,31 @@
 // JSON text (RFC 8259) read with Newtonsoft.Json, refused where that reader
 // is lenient: it takes '{"cutSetting":3' as a whole object, 010 as eight,
 // a key given twice as the last one, and single quotes, comments, trailing
-// commas, undefined and NaN as JSON. A document cut short or misread must be
-// refused, not applied.
+// commas, undefined and NaN as JSON. It also fails on numbers a decimal cannot
+// hold (1e400), which are JSON. A document cut short or misread must be
+// refused, not applied; numbers are read from their text.
 using System;
 using System.Collections.Generic;
 using System.IO;
-using System.Numerics;
 using System.Text.RegularExpressions;
 using Newtonsoft.Json;
 
 namespace Autocut
 {
-    /// <summary>Objects become dictionaries, arrays object[], numbers long or, with a
-    /// fraction or an exponent, decimal (double beyond its range), and true, false,
-    /// null, strings as they are.</summary>
+    /// <summary>Objects become dictionaries, arrays object[], numbers long when they
+    /// are integers a long holds (2.0 and 2e0 too) and JsonNumber otherwise, and
+    /// true, false, null, strings as they are.</summary>
     sealed class StrictJsonReader
     {
         const int MaxDepth = 64;
-        static readonly Regex JsonNumber = new Regex(@"\A-?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?\z",
-                                                     RegexOptions.CultureInvariant);
+        static readonly Regex NumberGrammar = new Regex(@"\A-?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?\z",
+                                                        RegexOptions.CultureInvariant);
 
         readonly string text;
         readonly JsonTextReader reader;
         int start;  // where the text of the token read begins, separators and whitespace before it included
         int end;    // and where it ends
+        JsonToken token;
 
         StrictJsonReader(string text)
         {
@@ -66,8 +67,26 @@ namespace Autocut
         bool Next()
         {
             start = end;
-            if (!reader.Read()) return false;
-            end = reader.LinePosition;
+            try
+            {
+                if (!reader.Read()) return false;
+                token = reader.TokenType;
+                end = reader.LinePosition;
+            }
+            catch (JsonReaderException error)
+            {
+                // The reader fails on a number it cannot convert, beyond decimal's
+                // range or not JSON's, and then goes on after it: one that is
+                // JSON's is read from its text all the same.
+                int at = start;
+                while (at < error.LinePosition && (IsSpace(text[at]) || text[at] == ',')) ++at;
+                if (error.LinePosition <= at || error.LinePosition > text.Length) throw;
+                string literal = text.Substring(at, error.LinePosition - at);
+                if (!error.Message.StartsWith("Input string '" + literal + "' is not a valid", StringComparison.Ordinal)) throw;
+                if (!NumberGrammar.IsMatch(literal)) throw Error(literal + " is not a JSON number", at);
+                token = JsonToken.Float;
+                end = error.LinePosition;
+            }
             return true;
         }
 
@@ -78,7 +97,7 @@ namespace Autocut
 
         object Value()
         {
-            switch (reader.TokenType)
+            switch (token)
             {
                 case JsonToken.StartObject: Literal(true); return Object();
                 case JsonToken.StartArray: Literal(true); return Array();
@@ -97,12 +116,12 @@ namespace Autocut
             while (true)
             {
                 NextIn("an object");
-                if (reader.TokenType == JsonToken.EndObject)
+                if (token == JsonToken.EndObject)
                 {
                     Literal(false);
                     return members;
                 }
-                if (reader.TokenType != JsonToken.PropertyName) throw Misplaced("a key");
+                if (token != JsonToken.PropertyName) throw Misplaced("a key");
                 int at = Literal(true);
                 string key = Text("a key");
                 if (members.ContainsKey(key)) throw Error("the key \"" + key + "\" given twice", at);
@@ -117,7 +136,7 @@ namespace Autocut
             while (true)
             {
                 NextIn("an array");
-                if (reader.TokenType == JsonToken.EndArray)
+                if (token == JsonToken.EndArray)
                 {
                     Literal(false);
                     return items.ToArray();
@@ -148,17 +167,9 @@ namespace Autocut
         {
             int at = Literal(true);
             string literal = text.Substring(at, end - at);
-            if (!JsonNumber.IsMatch(literal)) throw Error(literal + " is not a JSON number", at);
-            object value = reader.Value;
-            if (!(value is BigInteger)) return value;
-            try
-            {
-                return (decimal)(BigInteger)value;
-            }
-            catch (OverflowException)
-            {
-                return (double)(BigInteger)value;
-            }
+            if (!NumberGrammar.IsMatch(literal)) throw Error(literal + " is not a JSON number", at);
+            long integer;
+            return JsonNumber.TryInteger(literal, out integer) ? (object)integer : new JsonNumber(literal);
         }
 
         /// <summary>Where the token's own text begins, after JSON whitespace and the

@@ -271,6 +271,13 @@ namespace Autocut.Tests
         [TestCase("{\r\n  \"schema\" : 1,\n\t\"cutSetting\": 2.00e2 ,\"top\" :null\r\n}\n", "{\"schema\":1,\"cutSetting\":200,\"top\":null}")]
         [TestCase("{\"sch\\u0065ma\":1,\"extended30\":false}", "{\"schema\":1,\"extended30\":false}")]
         [TestCase("{\"schema\":1e0,\"bottom\":{\"keyCode1\":-0,\"alignment\":1.0}}", "{\"schema\":1,\"bottom\":{\"keyCode1\":0,\"alignment\":1}}")]
+        // Numbers by their exact value: trailing zeros past a decimal's 28 digits, exponents past its range.
+        [TestCase("{\"schema\":10e-1,\"cutSetting\":65535.000000000000000000000000000000e0,\"top\":{\"keyCode1\":0e999999999," +
+                  "\"keyCode2\":-0.0,\"alignment\":0.2e1,\"lineCount\":0.255E+3}}",
+                  "{\"schema\":1,\"cutSetting\":65535,\"top\":{\"keyCode1\":0,\"keyCode2\":0,\"alignment\":2,\"lineCount\":255}}")]
+        [TestCase("{\"schema\":1,\"cutSetting\":6553500000000000000000000000000000e-29,\"bottom\":{\"alignment\":-2147483648e0}}",
+                  "{\"schema\":1,\"cutSetting\":65535,\"bottom\":{\"alignment\":-2147483648}}")]
+        [TestCase("{\"schema\":1,\"cutSetting\":1e0000000000000000000001}", "{\"schema\":1,\"cutSetting\":10}")]
         public void AnyLayoutOfTheSameJsonReadsAsOneDocument(string json, string written)
         {
             Assert.AreEqual(written, ConfigurationDocument.Parse(json).ToJson());
@@ -292,7 +299,26 @@ namespace Autocut.Tests
         [TestCase("{\"schema\":1,\"cutSetting\":65536}", "cutSetting: must be an integer from 0 to 65535, not 65536")]
         [TestCase("{\"schema\":1,\"cutSetting\":2.5}", "cutSetting: must be an integer from 0 to 65535, not 2.5")]
         [TestCase("{\"schema\":1,\"cutSetting\":12345678901234567890}", "cutSetting: must be an integer from 0 to 65535, not 12345678901234567890")]
-        [TestCase("{\"schema\":1,\"cutSetting\":123456789012345678901234567890}", "cutSetting: must be an integer from 0 to 65535, not 1.23456789012346E+29")]
+        [TestCase("{\"schema\":1,\"cutSetting\":123456789012345678901234567890}", "cutSetting: must be an integer from 0 to 65535, not 123456789012345678901234567890")]
+        [TestCase("{\"schema\":1,\"cutSetting\":1234567890123456789012345678901234567890123}",
+                  "cutSetting: must be an integer from 0 to 65535, not 1234567890123456789012345678901234567...")]
+        // no decimal or double rounds a number into an integer or into range
+        [TestCase("{\"schema\":1,\"cutSetting\":1e-40}", "cutSetting: must be an integer from 0 to 65535, not 1e-40")]
+        [TestCase("{\"schema\":1,\"cutSetting\":1e-400}", "cutSetting: must be an integer from 0 to 65535, not 1e-400")]
+        [TestCase("{\"schema\":1,\"cutSetting\":-1e-999999999}", "cutSetting: must be an integer from 0 to 65535, not -1e-999999999")]
+        [TestCase("{\"schema\":1,\"cutSetting\":65535.00000000000000000000000001}",
+                  "cutSetting: must be an integer from 0 to 65535, not 65535.00000000000000000000000001")]
+        [TestCase("{\"schema\":1,\"cutSetting\":6.55350000000000000000000000001e4}",
+                  "cutSetting: must be an integer from 0 to 65535, not 6.55350000000000000000000000001e4")]
+        [TestCase("{\"schema\":1.0000000000000000000000000001}", "schema: must be an integer from 1 to 1, not 1.0000000000000000000000000001")]
+        [TestCase("{\"schema\":1,\"cutSetting\":6.5536e4}", "cutSetting: must be an integer from 0 to 65535, not 65536")]
+        [TestCase("{\"schema\":1,\"cutSetting\":-1E0}", "cutSetting: must be an integer from 0 to 65535, not -1")]
+        [TestCase("{\"schema\":1,\"bottom\":{\"alignment\":-2147483649}}", "bottom.alignment: must be an integer from -2147483648 to 2147483647, not -2147483649")]
+        [TestCase("{\"schema\":1,\"cutSetting\":1e19}", "cutSetting: must be an integer from 0 to 65535, not 1e19")]
+        [TestCase("{\"schema\":1,\"cutSetting\":1e400}", "cutSetting: must be an integer from 0 to 65535, not 1e400")]
+        [TestCase("{\"schema\":1,\"cutSetting\":-1e999999999}", "cutSetting: must be an integer from 0 to 65535, not -1e999999999")]
+        [TestCase("{\"schema\":1,\"cutSetting\":1e1000000000}", "cutSetting: must be an integer from 0 to 65535, not 1e1000000000")]
+        [TestCase("{\"schema\":1,\"top\":[1e400]}", "top: must be an object, not an array")]
         [TestCase("{\"schema\":1,\"extended30\":1}", "extended30: must be true or false, not 1")]
         [TestCase("{\"schema\":1,\"top\":3}", "top: must be an object, not 3")]
         [TestCase("[1]", "document: not a JSON object")]
@@ -320,6 +346,10 @@ namespace Autocut.Tests
         [TestCase("{\"schema\":1,\"cutSetting\":0x10}", "document: not JSON: 0x10 is not a JSON number at offset 25")]
         [TestCase("{\"schema\":1,\"cutSetting\":.5}", "document: not JSON: .5 is not a JSON number at offset 25")]
         [TestCase("{\"schema\":1,\"cutSetting\":5.}", "document: not JSON: 5. is not a JSON number at offset 25")]
+        [TestCase("{\"schema\":1,\"cutSetting\":1e400 2}", "document: not JSON: After parsing a value an unexpected character was encountered: 2 at offset 31")]
+        [TestCase("{\"schema\":1,\"cutSetting\":1e400.5}", "document: not JSON: 1e400.5 is not a JSON number at offset 25")]
+        [TestCase("{\"schema\":1,\"cutSetting\":1e4.5}", "document: not JSON: 1e4.5 is not a JSON number at offset 25")]
+        [TestCase("{\"schema\":1,\"cutSetting\":-}", "document: not JSON: - is not a JSON number at offset 25")]
         [TestCase("{\"schema\":1,\"cutSetting\":+5}", "document: not JSON: Unexpected character encountered while parsing value: + at offset 25")]
         [TestCase("{\"schema\":1,\"cutSetting\":NaN}", "document: not JSON: Cannot read NaN as a decimal")]
         [TestCase("{\"schema\":1,\"extended30\":True}", "document: not JSON: Unexpected character encountered while parsing value: T at offset 25")]
