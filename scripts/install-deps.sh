@@ -22,8 +22,9 @@ esac
 packages=(cmake ninja-build g++ gcc binutils pkg-config nlohmann-json3-dev libcli11-dev scdoc)
 if [ "$set_name" != tools ]; then
   packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev python3-jsonschema man-db)
-  # the bindings: C# under mono with NUnit, Python with pytest and pyserial
-  packages+=(mono-devel nunit-console libnunit-cil-dev python3 python3-pytest python3-serial)
+  # the bindings: C# under mono with NUnit and Newtonsoft.Json, Python with pytest and pyserial
+  packages+=(mono-devel nunit-console libnunit-cil-dev libnewtonsoft-json5.0-cil libnewtonsoft-json-cil-dev)
+  packages+=(python3 python3-pytest python3-serial)
   # the Ansible collection's tests: playbooks driven by pytest, and what
   # ansible-test sanity would otherwise pip-install (into virtual environments, over a
   # git repository)

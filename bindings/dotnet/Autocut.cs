@@ -1,11 +1,13 @@
 // The autocut library for .NET hosts: the exports, the records, the result
 // codes, a base class for ports written in C#, and a Printer that wraps one
-// engine.
+// engine. The safe writes of the configuration library are in
+// PrinterConfiguration.cs.
 //
-// On Windows the library is a 32-bit DLL: the host process must be 32-bit
-// (platform target x86). The exports and the progress callback are stdcall
-// (CallingConvention.Winapi); the port's six operations are thiscall, called
-// through a table of function pointers in unmanaged memory.
+// On Windows the process loads the autocut.dll of its own width: a 32-bit
+// process the 32-bit one, a 64-bit process the 64-bit one. On 32-bit Windows
+// the exports and the progress callback are stdcall (CallingConvention.Winapi)
+// and the port's six operations thiscall, called through a table of function
+// pointers in unmanaged memory; on 64-bit Windows both are the one convention.
 using System;
 using System.Runtime.ExceptionServices;
 using System.Runtime.InteropServices;
@@ -31,6 +33,12 @@ namespace Autocut
         ErrCommand24 = -24,
         ErrBufferTooSmall = -22,
         ErrCommand7 = -7,
+        // The configuration library's own.
+        ErrDocument = -9980,
+        ErrOutputTooSmall = -9981,
+        ErrNotApplicable = -9982,
+        ErrNotConfirmed = -9983,
+        ErrInterrupted = -9984,
     }
 
     /// <summary>What a port's operation returns to the library: 0 for success.</summary>
@@ -67,6 +75,14 @@ namespace Autocut
         Bottom = 0x200,
         Extended = 0x01F,
         All = 0x31F,
+    }
+
+    /// <summary>Which logos SetClearPaperCutPrintLogoSetting clears.</summary>
+    public enum ClearSelector : int
+    {
+        Both = 0,
+        Top = 1,
+        Bottom = 2,
     }
 
     /// <summary>One logo's setting; key codes 0 and 0 mean "no logo". 12 bytes.</summary>
@@ -139,19 +155,33 @@ namespace Autocut
         }
     }
 
-    /// <summary>An export gave a result other than ResultCode.Ok.</summary>
+    /// <summary>An export gave a result other than ResultCode.Ok. The message
+    /// says the result, what it means and, where the port knows it, why
+    /// (Detail: "cannot connect to tcp://192.0.2.10:9100: Connection refused").</summary>
     public class AutocutException : Exception
     {
-        public AutocutException(string operation, ResultCode code, Exception cause = null)
-            : base(string.Format("{0}: {1} ({2}): {3}", operation, code, (int)code, MeaningOf(code)), cause)
+        /// <param name="account">the library's own words on the failure, when it gave any</param>
+        public AutocutException(string operation, ResultCode code, Exception cause = null, string detail = null, string account = null)
+            : this(operation, code, Describe(operation, code, account, detail), cause, detail)
+        {
+        }
+
+        protected AutocutException(string operation, ResultCode code, string message, Exception cause, string detail)
+            : base(message, cause)
         {
             Operation = operation;
             Code = code;
+            Detail = string.IsNullOrEmpty(detail) ? null : detail;
         }
 
         public string Operation { get; private set; }
         public ResultCode Code { get; private set; }
         public string Meaning { get { return MeaningOf(Code); } }
+        /// <summary>The port's own account of the failure, or null when it gave none.</summary>
+        public string Detail { get; private set; }
+        /// <summary>What Printer.Apply reported for a failed or interrupted run: what
+        /// changed, what is unmet, what was left cleared, what the printer holds.</summary>
+        public ApplyResult Outcome { get; internal set; }
         /// <summary>What GetAutomaticPaperCutSetting read before it failed: the
         /// parts whose own steps succeeded are filled in.</summary>
         public AutoCutLogoSetting? PartialSetting { get; internal set; }
@@ -177,8 +207,20 @@ namespace Autocut
                 case ResultCode.ErrCommand24: return "command status 7";
                 case ResultCode.ErrBufferTooSmall: return "a command did not fit its buffer";
                 case ResultCode.ErrCommand7: return "command status 5";
+                case ResultCode.ErrDocument: return "the document is not a valid configuration document";
+                case ResultCode.ErrOutputTooSmall: return "the output buffer cannot hold what the call may write";
+                case ResultCode.ErrNotApplicable: return "the document cannot be applied to what the printer holds";
+                case ResultCode.ErrNotConfirmed: return "every write was taken, but the printer reads back otherwise";
+                case ResultCode.ErrInterrupted: return "stopped between two units before the printer reached the document";
                 default: return "a result this binding does not know";
             }
+        }
+
+        static string Describe(string operation, ResultCode code, string account, string detail)
+        {
+            string text = string.Format("{0}: {1} ({2}): {3}", operation, code, (int)code, MeaningOf(code));
+            if (!string.IsNullOrEmpty(account) && account != MeaningOf(code)) text += ": " + account;
+            return string.IsNullOrEmpty(detail) ? text : text + " (" + detail + ")";
         }
     }
 
@@ -254,6 +296,8 @@ namespace Autocut
     /// at a time. An exception never reaches the library: the operation
     /// gives PortStatus.ErrGeneral and the Printer throws it once the
     /// library has returned.
+    ///
+    /// PrinterPort.Open gives the library's own port for an address instead.
     /// </summary>
     public abstract class PrinterPort : IDisposable
     {
@@ -275,8 +319,26 @@ namespace Autocut
         Exception pending;
         byte[] readBuffer = new byte[0];
 
+        /// <summary>The library's port for an address, as autocutctl takes them:
+        /// tcp://HOST[:PORT], serial:DEVICE[?baud=...], usb:... where the platform
+        /// has it. Nothing is connected until the first call that needs the printer;
+        /// timeoutMs is how long each request waits for its reply (0: 3000).</summary>
+        /// <exception cref="ArgumentException">the address is not one the library can open</exception>
+        public static PrinterPort Open(string address, int timeoutMs = 0)
+        {
+            return OpenedPrinterPort.OpenAddress(address, timeoutMs);
+        }
+
+        /// <summary>A port whose object the library made: its operations are the library's.</summary>
+        internal PrinterPort(IntPtr native)
+        {
+            memory = native;
+            LastError = "";
+        }
+
         protected PrinterPort()
         {
+            LastError = "";
             NoArgumentSlot reserved = self => PortStatus.Ok;
             slots = new Delegate[]
             {
@@ -300,6 +362,13 @@ namespace Autocut
             // engine calls nothing on its port.
             Free();
         }
+
+        /// <summary>The port's own account of its last failure ("cannot connect to
+        /// tcp://192.0.2.10:9100: Connection refused"), or "". A Printer empties it
+        /// before each operation and puts it in the message of the exception.</summary>
+        public string LastError { get; protected set; }
+
+        internal void ForgetLastError() { LastError = ""; }
 
         /// <summary>Returns at most buffer.Length bytes of the reply in buffer, their
         /// number in count, and Ok when the reply is complete, MoreData when more
@@ -362,8 +431,14 @@ namespace Autocut
         void Free()
         {
             if (memory == IntPtr.Zero) return;
-            Marshal.FreeHGlobal(memory);
+            Release(memory);
             memory = IntPtr.Zero;
+        }
+
+        /// <summary>Gives back the object the library saw, once no engine uses it.</summary>
+        internal virtual void Release(IntPtr block)
+        {
+            Marshal.FreeHGlobal(block);
         }
 
         PortStatus Failed(Exception error)
@@ -426,14 +501,21 @@ namespace Autocut
 
     /// <summary>
     /// One engine around one port. Every operation throws AutocutException for
-    /// a result other than Ok; an exception thrown by the port or the progress
-    /// handler during an operation is thrown once the operation has returned
-    /// (as the cause of the AutocutException when the operation failed).
+    /// a result other than Ok, with the port's LastError as its Detail; an
+    /// exception thrown by the port or the progress handler during an
+    /// operation is thrown once the operation has returned (as the cause of
+    /// the AutocutException when the operation failed).
     /// One Printer serves one operation at a time.
+    ///
+    /// The raw writes here are coupled: SetCloserToAutoCutSetting and
+    /// SetNotUseThisFunctionSetting clear both logos before they write
+    /// setting 100, SetPaperCutPrintLogoSetting with both logos cleared also
+    /// zeroes setting 100. Apply (PrinterConfiguration.cs) keeps what must stay.
     /// </summary>
-    public sealed class Printer : IDisposable
+    public sealed partial class Printer : IDisposable
     {
         readonly PrinterPort port;
+        readonly IntPtr portObject;
         readonly EngineHandle engine;
         int detached;
         // Never read: it holds the registered delegate against the collector.
@@ -448,7 +530,8 @@ namespace Autocut
         {
             Layout.Check();
             this.port = port;
-            engine = NativeMethods.Initialize(port != null ? port.Attach() : IntPtr.Zero);
+            portObject = port != null ? port.Attach() : IntPtr.Zero;
+            engine = NativeMethods.Initialize(portObject);
             if (engine.IsInvalid)
             {
                 Detach();
@@ -500,7 +583,7 @@ namespace Autocut
         public AutoCutLogoSetting GetAutomaticPaperCutSetting(Select select, out ushort value)
         {
             var setting = new AutoCutLogoSetting { SelectMask = select };
-            ResultCode code = NativeMethods.GetAutomaticPaperCutSetting(Engine, ref setting, out value);
+            ResultCode code = NativeMethods.GetAutomaticPaperCutSetting(Start(), ref setting, out value);
             try
             {
                 Finish("GetAutomaticPaperCutSetting", code);
@@ -516,36 +599,39 @@ namespace Autocut
 
         public void SetCloserToAutoCutSetting(ushort value)
         {
-            Finish("SetCloserToAutoCutSetting", NativeMethods.SetCloserToAutoCutSetting(Engine, ref value));
+            Finish("SetCloserToAutoCutSetting", NativeMethods.SetCloserToAutoCutSetting(Start(), ref value));
         }
 
         public void SetPaperCutPrintLogoSetting(AutoCutLogoSetting setting)
         {
-            Finish("SetPaperCutPrintLogoSetting", NativeMethods.SetPaperCutPrintLogoSetting(Engine, ref setting));
+            Finish("SetPaperCutPrintLogoSetting", NativeMethods.SetPaperCutPrintLogoSetting(Start(), ref setting));
         }
 
         public void SetNotUseThisFunctionSetting()
         {
-            Finish("SetNotUseThisFunctionSetting", NativeMethods.SetNotUseThisFunctionSetting(Engine));
+            Finish("SetNotUseThisFunctionSetting", NativeMethods.SetNotUseThisFunctionSetting(Start()));
         }
 
-        /// <param name="selector">0 both logos, 1 top, 2 bottom; others send only the reset.</param>
-        public void SetClearPaperCutPrintLogoSetting(int selector)
+        /// <summary>Clears the logos selected; other selectors are refused before anything is
+        /// sent (the library would send only the reset, clear nothing and report success).</summary>
+        public void SetClearPaperCutPrintLogoSetting(ClearSelector selector)
         {
-            Finish("SetClearPaperCutPrintLogoSetting", NativeMethods.SetClearPaperCutPrintLogoSetting(Engine, selector));
+            if (!Enum.IsDefined(typeof(ClearSelector), selector))
+                throw new ArgumentOutOfRangeException("selector", (int)selector, "the clear selector is Top, Bottom or Both");
+            Finish("SetClearPaperCutPrintLogoSetting", NativeMethods.SetClearPaperCutPrintLogoSetting(Start(), (int)selector));
         }
 
         public LogoSettingValue GetAutoCutTopLogoSettingValue()
         {
             LogoSettingValue value;
-            Finish("GetAutoCutTopLogoSettingValue", NativeMethods.GetAutoCutTopLogoSettingValue(Engine, out value));
+            Finish("GetAutoCutTopLogoSettingValue", NativeMethods.GetAutoCutTopLogoSettingValue(Start(), out value));
             return value;
         }
 
         public LogoSettingValue GetAutoCutBottomLogoSettingValue()
         {
             LogoSettingValue value;
-            Finish("GetAutoCutBottomLogoSettingValue", NativeMethods.GetAutoCutBottomLogoSettingValue(Engine, out value));
+            Finish("GetAutoCutBottomLogoSettingValue", NativeMethods.GetAutoCutBottomLogoSettingValue(Start(), out value));
             return value;
         }
 
@@ -556,6 +642,20 @@ namespace Autocut
                 if (engine.IsClosed) throw new ObjectDisposedException("Printer");
                 return engine;
             }
+        }
+
+        // The engine for an operation that reaches the printer: the port's
+        // account of an earlier failure must not be taken for this one's.
+        EngineHandle Start()
+        {
+            EngineHandle handle = Engine;
+            if (port != null) port.ForgetLastError();
+            return handle;
+        }
+
+        string PortDetail()
+        {
+            return port != null ? port.LastError : null;
         }
 
         int OnProgress(int percent, IntPtr context)
@@ -577,7 +677,7 @@ namespace Autocut
             Exception portError = port != null ? port.TakePendingError() : null;
             Exception handlerError = progressError;
             progressError = null;
-            if (code != ResultCode.Ok) throw new AutocutException(operation, code, portError ?? handlerError);
+            if (code != ResultCode.Ok) throw new AutocutException(operation, code, portError ?? handlerError, PortDetail());
             // Rethrown as they were raised, with their own stack traces.
             if (portError != null) ExceptionDispatchInfo.Capture(portError).Throw();
             if (handlerError != null) ExceptionDispatchInfo.Capture(handlerError).Throw();

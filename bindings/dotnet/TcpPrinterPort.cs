@@ -31,13 +31,10 @@ namespace Autocut
             this.port = port;
             TimeoutMs = timeoutMs;
             GapMs = gapMs;
-            LastError = "";
         }
 
         public int TimeoutMs { get; private set; }
         public int GapMs { get; private set; }
-        /// <summary>The last connection or I/O failure, for messages.</summary>
-        public string LastError { get; private set; }
 
         public override string ToString() { return "tcp://" + host + ":" + port; }
 

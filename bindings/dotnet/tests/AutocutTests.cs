@@ -13,7 +13,8 @@ using NUnit.Framework;
 
 namespace Autocut.Tests
 {
-    /// <summary>autocut-sim on a free loopback port, started for one test.</summary>
+    /// <summary>autocut-sim on a free loopback port (and a pseudo-terminal, when
+    /// asked for), started for one test.</summary>
     sealed class Sim : IDisposable
     {
         // What the printer holds when a test starts (key codes 0x20 0x21 and 0x41 0x00).
@@ -24,26 +25,39 @@ namespace Autocut.Tests
         readonly Process process;
         readonly string directory;
 
-        public Sim(string faults = null)
+        public Sim(string faults = null, bool pty = false)
         {
             directory = Path.Combine(Path.GetTempPath(), "autocut-dotnet-" + Guid.NewGuid().ToString("N"));
             Directory.CreateDirectory(directory);
             StatePath = Path.Combine(directory, "printer.json");
             File.WriteAllText(StatePath, Seed);
             string program = Environment.GetEnvironmentVariable("AUTOCUT_SIM") ?? "autocut-sim";
-            string arguments = "--listen 127.0.0.1:0 --state \"" + StatePath + "\"" + (faults != null ? " --faults " + faults : "");
+            string arguments = "--listen 127.0.0.1:0 --state \"" + StatePath + "\"" + (faults != null ? " --faults " + faults : "") +
+                               (pty ? " --pty" : "");
             process = Process.Start(new ProcessStartInfo(program, arguments) { UseShellExecute = false, RedirectStandardOutput = true });
-            string line = process.StandardOutput.ReadLine() ?? "";
-            Match bound = Regex.Match(line, @"^listening on 127\.0\.0\.1:(\d+)$");
-            if (!bound.Success)
+            // One line for each link it serves, in either order.
+            string said = "";
+            for (int i = 0; i < (pty ? 2 : 1); ++i) said += (process.StandardOutput.ReadLine() ?? "") + "\n";
+            Match bound = Regex.Match(said, @"^listening on 127\.0\.0\.1:(\d+)$", RegexOptions.Multiline);
+            Match device = Regex.Match(said, @"^pty (\S+)$", RegexOptions.Multiline);
+            if (!bound.Success || (pty && !device.Success))
             {
                 Dispose();
-                throw new InvalidOperationException(program + " did not start: \"" + line + "\"");
+                throw new InvalidOperationException(program + " did not start: \"" + said + "\"");
             }
             Port = int.Parse(bound.Groups[1].Value);
+            Device = pty ? device.Groups[1].Value : null;
         }
 
         public int Port { get; private set; }
+        /// <summary>The pseudo-terminal's device, or null.</summary>
+        public string Device { get; private set; }
+
+        /// <summary>The address of the printer over "tcp" or "pty", as PrinterPort.Open takes it.</summary>
+        public string Address(string transport)
+        {
+            return transport == "tcp" ? "tcp://127.0.0.1:" + Port : "serial:" + Device;
+        }
         public string StatePath { get; private set; }
 
         public Printer Open(int timeoutMs = 3000)
@@ -76,7 +90,7 @@ namespace Autocut.Tests
         }
     }
 
-    static class Logo
+    static class LogoValue
     {
         public static LogoSettingValue Of(byte key1, byte key2, int alignment, byte lines = 0)
         {
@@ -89,7 +103,10 @@ namespace Autocut.Tests
     [TestFixture]
     public class Records
     {
-        static readonly string Header = File.ReadAllText(Environment.GetEnvironmentVariable("AUTOCUT_HEADER") ?? "autocut.h");
+        static readonly string HeaderPath = Environment.GetEnvironmentVariable("AUTOCUT_HEADER") ?? "autocut.h";
+        static readonly string Header = File.ReadAllText(HeaderPath);
+        // The configuration library's own result codes, beside the library's.
+        static readonly string ConfigHeader = File.ReadAllText(Path.Combine(Path.GetDirectoryName(Path.GetFullPath(HeaderPath)), "config.h"));
 
         [TestCase(typeof(LogoSettingValue), 12)]
         [TestCase(typeof(AutoCutLogoSetting), 48)]
@@ -124,7 +141,7 @@ namespace Autocut.Tests
         [Test]
         public void ResultCodesAreTheHeaders()
         {
-            var declared = Regex.Matches(Header, @"^\s+((?:RESULT|ERR)_\w+) = (-?\d+),?\s", RegexOptions.Multiline)
+            var declared = Regex.Matches(Header + ConfigHeader, @"^\s+((?:RESULT|ERR)_\w+) = (-?\d+),?\s", RegexOptions.Multiline)
                 .Cast<Match>().ToDictionary(m => Camel(m.Groups[1].Value), m => int.Parse(m.Groups[2].Value));
             var bound = Enum.GetValues(typeof(ResultCode)).Cast<ResultCode>().ToDictionary(c => c.ToString(), c => (int)c);
             CollectionAssert.AreEquivalent(declared, bound);
@@ -142,17 +159,18 @@ namespace Autocut.Tests
             CollectionAssert.AreEquivalent(declared, bound);
         }
 
-        [Test]
-        public void ExportsAreTheDefFiles()
+        [TestCase("AUTOCUT_DEF", typeof(NativeMethods), 11)]
+        [TestCase("AUTOCUT_CONFIG_DEF", typeof(ConfigurationNativeMethods), 5)]
+        public void ExportsAreTheDefFiles(string variable, Type imports, int count)
         {
-            // autocut.def, the linker's list: "    Name @ordinal" under EXPORTS.
-            var listed = Regex.Matches(File.ReadAllText(Environment.GetEnvironmentVariable("AUTOCUT_DEF") ?? "autocut.def"),
+            // The .def, the linker's list: "    Name @ordinal" under EXPORTS.
+            var listed = Regex.Matches(File.ReadAllText(Environment.GetEnvironmentVariable(variable)),
                                        @"^\s+(\w+)\s+@\d+", RegexOptions.Multiline)
                 .Cast<Match>().Select(m => m.Groups[1].Value).ToList();
-            var bound = typeof(NativeMethods).GetMethods(BindingFlags.Public | BindingFlags.Static)
+            var bound = imports.GetMethods(BindingFlags.Public | BindingFlags.Static)
                 .SelectMany(m => m.GetCustomAttributes(typeof(DllImportAttribute), false).Cast<DllImportAttribute>())
                 .Select(a => a.EntryPoint).ToList();
-            Assert.AreEqual(11, listed.Count);
+            Assert.AreEqual(count, listed.Count);
             CollectionAssert.AreEquivalent(listed, bound);
         }
     }
@@ -176,14 +194,14 @@ namespace Autocut.Tests
                 ushort value;
                 AutoCutLogoSetting setting = printer.GetAutomaticPaperCutSetting(Select.All, out value);
                 Assert.AreEqual(3, value);
-                Assert.AreEqual(Logo.Text(Logo.Of(0x20, 0x21, 1, 5)), Logo.Text(setting.Top));
-                Assert.AreEqual(Logo.Text(Logo.Of(0x41, 0x00, 2)), Logo.Text(setting.Bottom));
+                Assert.AreEqual(LogoValue.Text(LogoValue.Of(0x20, 0x21, 1, 5)), LogoValue.Text(setting.Top));
+                Assert.AreEqual(LogoValue.Text(LogoValue.Of(0x41, 0x00, 2)), LogoValue.Text(setting.Bottom));
                 CollectionAssert.AreEqual(new[] { 1, 0, 1, 0, 1 },
                     new[] { setting.Extended30, setting.Extended40, setting.Extended41, setting.Extended42, setting.Extended43 });
                 Assert.AreEqual(Select.All, setting.SelectMask);
-                Assert.AreEqual(Logo.Text(Logo.Of(0x20, 0x21, 1, 5)), Logo.Text(printer.GetAutoCutTopLogoSettingValue()));
+                Assert.AreEqual(LogoValue.Text(LogoValue.Of(0x20, 0x21, 1, 5)), LogoValue.Text(printer.GetAutoCutTopLogoSettingValue()));
                 // The second key code is 0: a NUL inside the reply.
-                Assert.AreEqual(Logo.Text(Logo.Of(0x41, 0x00, 2)), Logo.Text(printer.GetAutoCutBottomLogoSettingValue()));
+                Assert.AreEqual(LogoValue.Text(LogoValue.Of(0x41, 0x00, 2)), LogoValue.Text(printer.GetAutoCutBottomLogoSettingValue()));
             }
         }
 
@@ -196,21 +214,21 @@ namespace Autocut.Tests
         static IEnumerable<TestCaseData> Writes()
         {
             yield return Write("SetCloserToAutoCutSetting", p => p.SetCloserToAutoCutSetting(65535), 65535,
-                               Logo.Of(0, 0, 0), Logo.Of(0, 0, 0));
+                               LogoValue.Of(0, 0, 0), LogoValue.Of(0, 0, 0));
             yield return Write("SetNotUseThisFunctionSetting", p => p.SetNotUseThisFunctionSetting(), 0,
-                               Logo.Of(0, 0, 0), Logo.Of(0, 0, 0));
-            yield return Write("ClearTop", p => p.SetClearPaperCutPrintLogoSetting(1), 3,
-                               Logo.Of(0, 0, 0), Logo.Of(0x41, 0, 2));
-            yield return Write("ClearBottom", p => p.SetClearPaperCutPrintLogoSetting(2), 3,
-                               Logo.Of(0x20, 0x21, 1, 5), Logo.Of(0, 0, 0));
+                               LogoValue.Of(0, 0, 0), LogoValue.Of(0, 0, 0));
+            yield return Write("ClearTop", p => p.SetClearPaperCutPrintLogoSetting(ClearSelector.Top), 3,
+                               LogoValue.Of(0, 0, 0), LogoValue.Of(0x41, 0, 2));
+            yield return Write("ClearBottom", p => p.SetClearPaperCutPrintLogoSetting(ClearSelector.Bottom), 3,
+                               LogoValue.Of(0x20, 0x21, 1, 5), LogoValue.Of(0, 0, 0));
             yield return Write("SetPaperCutPrintLogoSetting",
-                               p => p.SetPaperCutPrintLogoSetting(Logos(Logo.Of(1, 0, 2, 200), Logo.Of(0, 0x42, 1, 9), Select.Top | Select.Bottom)),
-                               3, Logo.Of(1, 0, 2, 200), Logo.Of(0, 0x42, 1));
+                               p => p.SetPaperCutPrintLogoSetting(Logos(LogoValue.Of(1, 0, 2, 200), LogoValue.Of(0, 0x42, 1, 9), Select.Top | Select.Bottom)),
+                               3, LogoValue.Of(1, 0, 2, 200), LogoValue.Of(0, 0x42, 1));
         }
 
         static TestCaseData Write(string name, Action<Printer> write, int value, LogoSettingValue top, LogoSettingValue bottom)
         {
-            return new TestCaseData(write, value, Logo.Text(top), Logo.Text(bottom)).SetName(name);
+            return new TestCaseData(write, value, LogoValue.Text(top), LogoValue.Text(bottom)).SetName(name);
         }
 
         [TestCaseSource("Writes")]
@@ -222,8 +240,8 @@ namespace Autocut.Tests
                 ushort readValue;
                 AutoCutLogoSetting setting = printer.GetAutomaticPaperCutSetting(Select.Top | Select.Bottom, out readValue);
                 Assert.AreEqual(value, readValue);
-                Assert.AreEqual(top, Logo.Text(setting.Top));
-                Assert.AreEqual(bottom, Logo.Text(setting.Bottom));
+                Assert.AreEqual(top, LogoValue.Text(setting.Top));
+                Assert.AreEqual(bottom, LogoValue.Text(setting.Bottom));
             }
             StringAssert.Contains("\"cutSetting\": " + value + ",", sim.FinalState());
         }
@@ -253,8 +271,8 @@ namespace Autocut.Tests
             yield return Progress("GetAutoCutBottomLogoSettingValue", p => p.GetAutoCutBottomLogoSettingValue(), 0, 100);
             yield return Progress("SetCloserToAutoCutSetting", p => p.SetCloserToAutoCutSetting(1), 0, 33, 66, 10, 30, 80, 100, 100);
             yield return Progress("SetNotUseThisFunctionSetting", p => p.SetNotUseThisFunctionSetting(), 0, 33, 66, 10, 30, 80, 100, 100);
-            yield return Progress("SetClearPaperCutPrintLogoSetting", p => p.SetClearPaperCutPrintLogoSetting(0), 0, 50, 100);
-            yield return Progress("SetPaperCutPrintLogoSetting", p => p.SetPaperCutPrintLogoSetting(Logos(Logo.Of(1, 2, 0), Logo.Of(3, 4, 0), Select.Top)),
+            yield return Progress("SetClearPaperCutPrintLogoSetting", p => p.SetClearPaperCutPrintLogoSetting(ClearSelector.Both), 0, 50, 100);
+            yield return Progress("SetPaperCutPrintLogoSetting", p => p.SetPaperCutPrintLogoSetting(Logos(LogoValue.Of(1, 2, 0), LogoValue.Of(3, 4, 0), Select.Top)),
                                   0, 10, 40, 70, 80, 100);
         }
 
@@ -314,11 +332,11 @@ namespace Autocut.Tests
             using (Printer printer = sim.Open())
             {
                 printer.RegisterCallback(percent => { throw new ArgumentException("handler broke at " + percent); });
-                var thrown = Assert.Throws<ArgumentException>(() => printer.SetClearPaperCutPrintLogoSetting(1));
+                var thrown = Assert.Throws<ArgumentException>(() => printer.SetClearPaperCutPrintLogoSetting(ClearSelector.Top));
                 Assert.AreEqual("handler broke at 0", thrown.Message);
                 printer.UnregisterCallback();
                 // The operation ran to its end all the same.
-                Assert.AreEqual(Logo.Text(Logo.Of(0, 0, 0)), Logo.Text(printer.GetAutoCutTopLogoSettingValue()));
+                Assert.AreEqual(LogoValue.Text(LogoValue.Of(0, 0, 0)), LogoValue.Text(printer.GetAutoCutTopLogoSettingValue()));
             }
         }
     }
@@ -355,6 +373,10 @@ namespace Autocut.Tests
                 Assert.AreEqual(ResultCode.ErrPort60, thrown.Code);
                 Assert.AreEqual(Select.Top, thrown.PartialSetting.Value.SelectMask);
                 StringAssert.StartsWith("cannot connect", tcp.LastError);
+                // The port's reason is in the exception, beside the result's meaning.
+                Assert.AreEqual(tcp.LastError, thrown.Detail);
+                StringAssert.EndsWith(thrown.Meaning + " (" + tcp.LastError + ")", thrown.Message);
+                StringAssert.Contains("Connection refused", thrown.Message);
             }
         }
     }
@@ -478,6 +500,20 @@ namespace Autocut.Tests
             }
         }
 
+        [TestCase(3)]
+        [TestCase(-1)]
+        public void AClearSelectorThatIsNoneOfTheThreeIsRefusedBeforeAnythingIsSent(int selector)
+        {
+            // The library would send the reset, clear nothing and report success.
+            var port = new ScriptedPort();
+            using (var printer = new Printer(port))
+            {
+                var thrown = Assert.Throws<ArgumentOutOfRangeException>(() => printer.SetClearPaperCutPrintLogoSetting((ClearSelector)selector));
+                Assert.AreEqual("selector", thrown.ParamName);
+            }
+            CollectionAssert.IsEmpty(port.Calls);
+        }
+
         [Test]
         public void APortDisposedUnderAnEngineReportsNotOpen()
         {
@@ -485,7 +521,7 @@ namespace Autocut.Tests
             using (var printer = new Printer(port))
             {
                 port.Dispose();
-                Assert.AreEqual(ResultCode.ErrPort60, Assert.Throws<AutocutException>(() => printer.SetClearPaperCutPrintLogoSetting(0)).Code);
+                Assert.AreEqual(ResultCode.ErrPort60, Assert.Throws<AutocutException>(() => printer.SetClearPaperCutPrintLogoSetting(ClearSelector.Both)).Code);
                 CollectionAssert.IsEmpty(port.Calls);
             }
             Assert.Throws<ObjectDisposedException>(() => new Printer(port));

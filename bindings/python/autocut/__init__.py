@@ -1,20 +1,24 @@
 """Python binding of the autocut library: read and change the automatic
-paper-cut configuration of a receipt printer through a port written in Python.
+paper-cut configuration of a receipt printer, safely through the
+configuration library, or export by export.
 
-    from autocut import Printer, SocketPort, Select
-    with Printer(SocketPort("192.0.2.10")) as printer:
-        value, setting = printer.get_automatic_paper_cut_setting(Select.ALL)
+    from autocut import Printer, open_port
+    with open_port("tcp://192.0.2.10") as port, Printer(port) as printer:
+        outcome = printer.apply({"schema": 1, "cutSetting": 258})
 """
-from .library import load
+from .library import load, load_config
+from .native_port import NativePort, open_port
 from .port import PrinterPort
-from .printer import Printer
+from .printer import ClearSelector, Printer
 from .records import AutoCutLogoSetting, LogoSettingValue, Select
-from .results import MEANINGS, AutocutError, PortStatus, ResultCode
+from .results import MEANINGS, AutocutError, DocumentError, PortStatus, ResultCode
 from .socket_port import SocketPort
+from .stop_flag import StopFlag
 from .stream_port import StreamPort
 
-__all__ = ["AutoCutLogoSetting", "AutocutError", "LogoSettingValue", "MEANINGS", "PortStatus", "Printer",
-           "PrinterPort", "ResultCode", "Select", "SocketPort", "StreamPort", "load"]
+__all__ = ["AutoCutLogoSetting", "AutocutError", "ClearSelector", "DocumentError", "LogoSettingValue", "MEANINGS",
+           "NativePort", "PortStatus", "Printer", "PrinterPort", "ResultCode", "Select", "SocketPort", "StopFlag",
+           "StreamPort", "load", "load_config", "open_port"]
 
 try:
     from .serial_port import SerialPort

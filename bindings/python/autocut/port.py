@@ -43,7 +43,12 @@ class PrinterPort:
     operation has returned (KeyboardInterrupt and SystemExit as they are). The
     port must outlive every Printer made with it; a Printer keeps a reference
     to it for that.
+
+    last_error is the port's own account of its last failure, in words; a
+    Printer empties it before each operation and puts it in the AutocutError.
     """
+
+    last_error = ""
 
     def __init__(self):
         if _SLOT is None:

@@ -21,6 +21,12 @@ class ResultCode(enum.IntEnum):
     ERR_COMMAND_24 = -24
     ERR_BUFFER_TOO_SMALL = -22
     ERR_COMMAND_7 = -7
+    # The configuration library's own.
+    ERR_DOCUMENT = -9980
+    ERR_OUTPUT_TOO_SMALL = -9981
+    ERR_NOT_APPLICABLE = -9982
+    ERR_NOT_CONFIRMED = -9983
+    ERR_INTERRUPTED = -9984
 
 
 MEANINGS = {
@@ -40,6 +46,11 @@ MEANINGS = {
     ResultCode.ERR_COMMAND_24: "command status 7",
     ResultCode.ERR_BUFFER_TOO_SMALL: "a command did not fit its buffer",
     ResultCode.ERR_COMMAND_7: "command status 5",
+    ResultCode.ERR_DOCUMENT: "the document is not a valid configuration document",
+    ResultCode.ERR_OUTPUT_TOO_SMALL: "the output buffer cannot hold what the call may write",
+    ResultCode.ERR_NOT_APPLICABLE: "the document cannot be applied to what the printer holds",
+    ResultCode.ERR_NOT_CONFIRMED: "every write was taken, but the printer reads back otherwise",
+    ResultCode.ERR_INTERRUPTED: "stopped between two units before the printer reached the document",
 }
 
 
@@ -68,17 +79,37 @@ class AutocutError(Exception):
 
     code is the ResultCode (or the plain number if the library returned one
     this module does not know), meaning says it in words, and operation names
-    the export. partial holds what a read that failed in part did deliver.
+    the export. detail is the port's own account of the failure ("cannot
+    connect to tcp://192.0.2.10:9100: Connection refused") or None; the
+    message gives it too. partial holds what a read that failed in part did
+    deliver; outcome, for apply, the library's outcome (a dict).
     """
 
-    def __init__(self, operation, code, partial=None):
+    def __init__(self, operation, code, partial=None, detail=None, account=None, outcome=None):
         try:
             code = ResultCode(code)
             name, meaning = code.name, MEANINGS[code]
         except ValueError:
             name, meaning = "UNKNOWN_RESULT", "a result this module does not know"
-        super().__init__(f"{operation}: {name} ({int(code)}): {meaning}")
+        message = f"{operation}: {name} ({int(code)}): {meaning}"
+        if account and account != meaning:
+            message += f": {account}"
+        if detail:
+            message += f" ({detail})"
+        super().__init__(message)
         self.operation = operation
         self.code = code
         self.meaning = meaning
+        self.detail = detail or None
         self.partial = partial
+        self.outcome = outcome
+
+
+class DocumentError(AutocutError, ValueError):
+    """The configuration library refused the document (not JSON, an unknown
+    field, a value out of range); nothing was sent. The message is the
+    library's: the field as a path and the reason."""
+
+    def __init__(self, operation, message):
+        super().__init__(operation, ResultCode.ERR_DOCUMENT)
+        self.args = (message,)

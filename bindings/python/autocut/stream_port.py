@@ -25,7 +25,6 @@ class StreamPort(PrinterPort):
         super().__init__()
         self.timeout = timeout
         self.gap = gap
-        self.last_error = ""
         self._deadline = 0.0
 
     # -- what a stream implements ----------------------------------------

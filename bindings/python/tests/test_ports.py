@@ -138,6 +138,10 @@ def test_an_engine_without_a_port_gives_err_param_and_no_progress(name):
     (lambda p: p.set_closer_to_auto_cut_setting(65536), ValueError),
     (lambda p: p.set_closer_to_auto_cut_setting(-1), ValueError),
     (lambda p: p.set_clear_paper_cut_print_logo_setting(2**31), ValueError),
+    # The library would send the reset, clear nothing and report success.
+    (lambda p: p.set_clear_paper_cut_print_logo_setting(3), ValueError),
+    (lambda p: p.set_clear_paper_cut_print_logo_setting(-1), ValueError),
+    (lambda p: p.set_clear_paper_cut_print_logo_setting(True), ValueError),
     (lambda p: p.set_paper_cut_print_logo_setting(None), TypeError),
 ])
 def test_a_bad_argument_is_refused_before_anything_is_sent(call, error):

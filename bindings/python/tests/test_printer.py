@@ -3,7 +3,7 @@ import gc
 
 import pytest
 
-from autocut import AutoCutLogoSetting, AutocutError, LogoSettingValue, Printer, ResultCode, Select
+from autocut import AutoCutLogoSetting, AutocutError, ClearSelector, LogoSettingValue, Printer, ResultCode, Select
 
 
 def logo(key1, key2, alignment, lines=0):
@@ -41,10 +41,11 @@ WRITES = {
                                        (65535, None, None, SEED_EXTENDED)),
     "set_not_use_this_function_setting": (lambda p: p.set_not_use_this_function_setting(),
                                           (None, None, None, SEED_EXTENDED)),
-    "clear both": (lambda p: p.set_clear_paper_cut_print_logo_setting(0), (3, None, None, SEED_EXTENDED)),
-    "clear top": (lambda p: p.set_clear_paper_cut_print_logo_setting(1), (3, None, SEED_BOTTOM, SEED_EXTENDED)),
+    "clear both": (lambda p: p.set_clear_paper_cut_print_logo_setting(ClearSelector.BOTH),
+                   (3, None, None, SEED_EXTENDED)),
+    "clear top": (lambda p: p.set_clear_paper_cut_print_logo_setting(ClearSelector.TOP),
+                  (3, None, SEED_BOTTOM, SEED_EXTENDED)),
     "clear bottom": (lambda p: p.set_clear_paper_cut_print_logo_setting(2), (3, SEED_TOP, None, SEED_EXTENDED)),
-    "clear nothing": (lambda p: p.set_clear_paper_cut_print_logo_setting(3), (3, SEED_TOP, SEED_BOTTOM, SEED_EXTENDED)),
     "set top and two items": (
         lambda p: p.set_paper_cut_print_logo_setting(
             both_logos(logo(1, 0, 2, 200), logo(9, 9, 1), Select.TOP | Select.EXT41 | Select.EXT43)),
@@ -172,5 +173,10 @@ def test_no_printer_at_the_address_gives_err_port_60(start_sim, transport):
             printer.get_automatic_paper_cut_setting()
     assert raised.value.code == ResultCode.ERR_PORT_60
     assert port.last_error.startswith("cannot open")
+    # The port's reason is in the exception, beside the result's meaning.
+    assert raised.value.detail == port.last_error
+    assert str(raised.value).endswith(f"{raised.value.meaning} ({port.last_error})")
+    if transport == "tcp":
+        assert "Connection refused" in str(raised.value)
     # Every step ran and failed: nothing was filled in.
     assert raised.value.partial[0] == 0

@@ -10,7 +10,9 @@ from autocut import MEANINGS, AutoCutLogoSetting, LogoSettingValue, PortStatus, 
 from autocut import library
 
 HEADER = (pathlib.Path(__file__).parents[3] / "include" / "autocut" / "autocut.h").read_text()
+CONFIG_HEADER = (pathlib.Path(__file__).parents[3] / "include" / "autocut" / "config.h").read_text()
 DEF = (pathlib.Path(__file__).parents[3] / "src" / "api" / "autocut.def").read_text()
+CONFIG_DEF = (pathlib.Path(__file__).parents[3] / "config" / "exports" / "autocut-config.def").read_text()
 
 
 @pytest.mark.parametrize("record, field, offset", [
@@ -30,16 +32,21 @@ def test_record_sizes_are_the_headers(record, size):
 
 
 def test_result_codes_are_the_headers():
-    declared = {name: int(value) for name, value in re.findall(r"^\s+((?:RESULT|ERR)_\w+) = (-?\d+),?\s", HEADER, re.M)}
+    declared = {name: int(value) for name, value in
+                re.findall(r"^\s+((?:RESULT|ERR)_\w+) = (-?\d+),?\s", HEADER + CONFIG_HEADER, re.M)}
     assert {("OK" if name == "RESULT_OK" else name): value for name, value in declared.items()} == \
         {code.name: code.value for code in ResultCode}
     assert set(MEANINGS) == set(ResultCode)
 
 
-def test_exports_are_the_def_files():
-    listed = re.findall(r"^\s+(\w+)\s+@\d+", DEF, re.M)
-    assert len(listed) == 11
-    assert sorted(library._PROTOTYPES) == sorted(listed)
+@pytest.mark.parametrize("definitions, prototypes, count", [
+    (DEF, library._PROTOTYPES, 11),
+    (CONFIG_DEF, library._CONFIG_PROTOTYPES, 5),
+], ids=["autocut", "autocut-config"])
+def test_exports_are_the_def_files(definitions, prototypes, count):
+    listed = re.findall(r"^\s+(\w+)\s+@\d+", definitions, re.M)
+    assert len(listed) == count
+    assert sorted(prototypes) == sorted(listed)
 
 
 def test_port_statuses_are_the_headers():
