@@ -9,7 +9,9 @@
 #                                    and the checkers ansible-test sanity runs
 #   scripts/install-deps.sh          also MinGW-w64 for 32- and 64-bit Windows, Wine (32- and 64-bit) to run
 #                                    their tests, lld and llvm for the import library and the hosts of the
-#                                    usual Windows toolchain, and valgrind and gcovr for the hardening runs
+#                                    usual Windows toolchain, valgrind and gcovr for the hardening runs, and
+#                                    what makes and tries the packages (debhelper, lintian, wixl, nuget, xbuild,
+#                                    python3-build)
 # A library-only build (-DAUTOCUT_BUILD_TOOLS=OFF -DAUTOCUT_BUILD_TESTS=OFF) needs only cmake and a compiler.
 set -euo pipefail
 
@@ -39,6 +41,10 @@ if [ "$set_name" = all ]; then
   packages+=(lld llvm)
   # the hardening runs: valgrind, coverage (libFuzzer comes with the native set)
   packages+=(valgrind gcovr)
+  # the packages (scripts/package.sh) and their test: Debian packages, the
+  # Windows installers, the NuGet package tried in an xbuild project, the
+  # wheel tried in a venv; /usr/bin/time reports the package leg's processor time
+  packages+=(debhelper dh-python dpkg-dev fakeroot lintian wixl msitools nuget mono-xbuild python3-build python3-venv time)
 fi
 
 missing=()

@@ -7,6 +7,9 @@
 #   valgrind       memcheck over the native suites
 #   fuzz           every libFuzzer target for FUZZ_SECONDS (60 by default)
 #   library        the library-only presets (lib, lib-win32), built and installed as a package would
+#   package        every package (scripts/test-packages.sh): the Debian packages built once more,
+#                  the installers, the NuGet package and the wheel from the native and Windows
+#                  builds, each installed, used and removed
 # scripts/test-all.sh LEG... runs only those legs; unsigned-char (the native
 # preset with char unsigned) runs only when named, since the coverage build
 # has char unsigned too. Each leg writes build/ci/LEG.log; the run prints each
@@ -14,7 +17,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-all_legs=(native win32 win64 asan tsan coverage valgrind fuzz library)
+all_legs=(native win32 win64 asan tsan coverage valgrind fuzz library package)
 known_legs=("${all_legs[@]}" unsigned-char)
 legs=("$@")
 [ ${#legs[@]} -gt 0 ] || legs=("${all_legs[@]}")
@@ -25,7 +28,7 @@ wants() { [[ " ${legs[*]} " == *" $1 "* ]]; }
 
 deps=native
 for leg in "${legs[@]}"; do
-  case "$leg" in win32|win64|valgrind|coverage|library) deps=all ;; esac
+  case "$leg" in win32|win64|valgrind|coverage|library|package) deps=all ;; esac
 done
 scripts/install-deps.sh "$deps" || exit 1
 
@@ -55,7 +58,14 @@ native_built() {
 build_native() {
   cmake --preset native && cmake --build --preset native && touch "$ci/native.built"
 }
-need_native_build() { wants native || wants win32 || wants win64 || wants valgrind; }
+need_native_build() { wants native || wants win32 || wants win64 || wants valgrind || wants package; }
+# The package leg makes its packages from the Windows legs' builds too.
+windows_built() {
+  while [ ! -e "$ci/$1.built" ]; do
+    [ -e "$ci/$1.done" ] && { echo "the $1 build failed: see $ci/$1.log"; return 1; }
+    sleep 2
+  done
+}
 
 # The other legs' builds yield to the native build, which the Windows and
 # valgrind legs wait for, and to every leg's tests, whose waits are real time.
@@ -75,7 +85,12 @@ leg_native() {
   ctest --preset native -j "$test_jobs"
 }
 leg_windows() {
-  cmake --preset "$1" && build_behind "$1" && native_built && ctest --preset "$1" -j "$test_jobs"
+  if ! { cmake --preset "$1" && build_behind "$1"; }; then
+    touch "$ci/$1.done"
+    return 1
+  fi
+  touch "$ci/$1.built"
+  native_built && ctest --preset "$1" -j "$test_jobs"
 }
 leg_coverage() {
   preset_leg coverage || return 1
@@ -98,6 +113,16 @@ leg_valgrind() {
 # Fuzzing runs for a set time whatever it gets: it yields too.
 leg_fuzz() { nice -n 10 scripts/fuzz.sh "${FUZZ_SECONDS:-60}"; }
 leg_library() { nice -n 10 scripts/library-only.sh; }
+# Its Debian build compiles as the other builds do, yielding; the time it took
+# of the processors is at the end of its log.
+leg_package() {
+  native_built || return 1
+  local preset
+  for preset in win32 win64; do
+    if wants "$preset"; then windows_built "$preset" || return 1; fi
+  done
+  nice -n 10 /usr/bin/time -v scripts/test-packages.sh
+}
 
 run_leg() {
   case "$1" in
@@ -108,6 +133,7 @@ run_leg() {
     valgrind) leg_valgrind ;;
     fuzz) leg_fuzz ;;
     library) leg_library ;;
+    package) leg_package ;;
   esac
 }
 
