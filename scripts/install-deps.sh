@@ -45,6 +45,8 @@ if [ "$set_name" = all ]; then
   # Windows installers, the NuGet package tried in an xbuild project, the
   # wheel tried in a venv; /usr/bin/time reports the package leg's processor time
   packages+=(debhelper dh-python dpkg-dev fakeroot lintian wixl msitools nuget mono-xbuild python3-build python3-venv time)
+  # the NuGet package's dependency, for the folder feed its test installs from
+  packages+=(nupkg-newtonsoft.json.6.0.8)
 fi
 
 missing=()

@@ -56,22 +56,18 @@ stage() {
   echo "$folder"
 }
 
-# The files of FOLDER that match a glob, or nothing; fails when none does
-# unless the third argument is "optional".
-pick() {
-  local found=("$1"/$2)
-  if [ -e "${found[0]}" ]; then
-    printf '%s\n' "${found[@]}"
-  elif [ "${3:-}" != optional ]; then
-    echo "package.sh: nothing matches $1/$2" >&2
-    return 1
-  fi
+# Fails, naming them, when any of the files is missing.
+require() {
+  local file missing=()
+  for file in "$@"; do [ -e "$file" ] || missing+=("$file"); done
+  [ ${#missing[@]} -eq 0 ] || { echo "package.sh: missing: ${missing[*]}" >&2; return 1; }
 }
 
-# The configuration library is optional only until every build makes it.
-note_missing_config() {
-  [ -n "$2" ] || echo "package.sh: $1 has no configuration library (autocut-config): the package goes without it" >&2
-}
+# The native libraries of a staged tree that the packages carry: the library
+# and the configuration library; on Linux also the ports, which the
+# configuration library links.
+windows_libraries=(autocut.dll autocut-config.dll)
+linux_libraries=("libautocut.so.$major" "libautocut-config.so.$major" "libautocut-ports.so.$major")
 
 make_deb() {
   say "Debian packages"
@@ -132,7 +128,9 @@ make_msi() {
     rm -rf "$stage_dir/share/ansible"
     mkdir -p "$stage_dir/share/doc/autocut"
     cp README.md docs/*.md docs/configuration.schema.json "$stage_dir/share/doc/autocut/"
-    note_missing_config "$preset" "$(pick "$stage_dir/bin" 'autocut-config.dll' optional)"
+    # What a host of the configuration library builds and runs with.
+    require "${windows_libraries[@]/#/$stage_dir/bin/}" "$stage_dir"/bin/autocut-config.{lib,def} \
+      "$stage_dir/include/autocut/config.h"
     (cd "$stage_dir" && find . -type f | sed 's|^\./||' | LC_ALL=C sort) |
       wixl-heat -p '' --component-group AutocutFiles --var var.StageDir --directory-ref INSTALLDIR \
         "${heat_flags[@]}" > "$work/files-$arch.wxs"
@@ -146,7 +144,7 @@ make_msi() {
 
 make_nuget() {
   say "NuGet package"
-  local layout=$work/nuget native win linux library
+  local layout=$work/nuget native win staged library
   rm -rf "$layout"
   mkdir -p "$layout/lib/net45" "$layout/build"
   native=$(stage native)
@@ -156,24 +154,17 @@ make_nuget() {
   cp packaging/nuget/Autocut.nuspec "$layout/"
   for win in win32:win-x86 win64:win-x64; do
     mkdir -p "$layout/runtimes/${win#*:}/native"
-    local staged
     staged=$(stage "${win%%:*}")
-    pick "$staged/bin" 'autocut.dll' > /dev/null
-    note_missing_config "${win%%:*}" "$(pick "$staged/bin" 'autocut-config.dll' optional)"
-    cp "$staged"/bin/autocut*.dll "$layout/runtimes/${win#*:}/native/"
+    for library in "${windows_libraries[@]}"; do
+      cp "$staged/bin/$library" "$layout/runtimes/${win#*:}/native/"
+    done
   done
-  # The names DllImport("autocut") and DllImport("autocut-config") look for.
+  # Under their sonames: the configuration library needs the other two by
+  # those names, and finds them beside it (RUNPATH $ORIGIN); the dllmap
+  # names the same files.
   mkdir -p "$layout/runtimes/linux-x64/native"
-  for library in autocut autocut-config; do
-    linux=$(pick "$native/lib" "lib$library.so.$major" optional)
-    if [ -n "$linux" ]; then
-      cp -L "$linux" "$layout/runtimes/linux-x64/native/lib$library.so"
-    elif [ "$library" = autocut ]; then
-      echo "package.sh: no libautocut.so.$major in the native build" >&2
-      return 1
-    else
-      note_missing_config native ""
-    fi
+  for library in "${linux_libraries[@]}"; do
+    cp -L "$native/lib/$library" "$layout/runtimes/linux-x64/native/"
   done
   rm -f "$dist"/Autocut.*.nupkg
   nuget pack "$layout/Autocut.nuspec" -BasePath "$layout" -OutputDirectory "$dist" \
@@ -182,18 +173,18 @@ make_nuget() {
 
 make_wheel() {
   say "Python wheel"
-  local source=$work/wheel native
+  local source=$work/wheel native library
   rm -rf "$source"
   mkdir -p "$source"
   native=$(stage native)
   cp bindings/python/pyproject.toml bindings/python/setup.py bindings/python/README.md "$source/"
   cp -r bindings/python/autocut "$source/autocut"
   rm -rf "$source/autocut/__pycache__"
-  cp -L "$(pick "$native/lib" "libautocut.so.$major")" "$source/autocut/"
-  local config
-  config=$(pick "$native/lib" "libautocut-config.so.$major" optional)
-  note_missing_config native "$config"
-  [ -z "$config" ] || cp -L "$config" "$source/autocut/"
+  # Inside the package under their sonames, found there by the loader
+  # (_installed.py) and by the configuration library (RUNPATH $ORIGIN).
+  for library in "${linux_libraries[@]}"; do
+    cp -L "$native/lib/$library" "$source/autocut/"
+  done
   rm -f "$dist"/autocut-*.whl
   (cd "$source" && AUTOCUT_VERSION=$version /usr/bin/python3 -m build --no-isolation --wheel --outdir "$dist" .)
 }

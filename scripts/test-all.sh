@@ -114,14 +114,19 @@ leg_valgrind() {
 leg_fuzz() { nice -n 10 scripts/fuzz.sh "${FUZZ_SECONDS:-60}"; }
 leg_library() { nice -n 10 scripts/library-only.sh; }
 # Its Debian build compiles as the other builds do, yielding; the time it took
-# of the processors is at the end of its log.
+# of the processors is at the end of its log. Its dpkg -i waits for the
+# other legs to end, so that their builds and tests never see what the
+# packages put on the system.
 leg_package() {
   native_built || return 1
-  local preset
+  local preset leg others=()
   for preset in win32 win64; do
     if wants "$preset"; then windows_built "$preset" || return 1; fi
   done
-  nice -n 10 /usr/bin/time -v scripts/test-packages.sh
+  for leg in "${legs[@]}"; do
+    [ "$leg" = package ] || others+=("$PWD/$ci/$leg.rc")
+  done
+  AUTOCUT_PACKAGES_WAIT_FOR="${others[*]}" nice -n 10 /usr/bin/time -v scripts/test-packages.sh
 }
 
 run_leg() {
