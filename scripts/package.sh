@@ -45,14 +45,15 @@ build_tree() {
 
 # Installs build/PRESET into a fresh staging folder and prints the folder.
 # The trees keep debugging information: the packages carry none (the
-# archives too, which --strip leaves as they are).
+# archives too, which --strip leaves as they are; import libraries hold
+# none, and strip cannot read the ones llvm-dlltool makes).
 stage() {
   local folder=$work/stage/$1 strip
   build_tree "$1" >&2
   rm -rf "$folder"
   cmake --install "build/$1" --prefix "$folder" --strip >/dev/null
   strip=$(sed -n 's/^CMAKE_STRIP:FILEPATH=//p' "build/$1/CMakeCache.txt")
-  find "$folder" -name '*.a' -exec "${strip:-strip}" --strip-debug {} +
+  find "$folder" -name '*.a' ! -name '*.dll.a' -exec "${strip:-strip}" --strip-debug {} +
   echo "$folder"
 }
 

@@ -125,10 +125,14 @@ ln -s "$root/build/win32" "$root/build/win64" "$bumped/build/"
 for arch in x86 x64; do
   echo "-- $arch"
   msiexec /i "dist/autocut-$version-$arch.msi"
-  # What a host of the configuration library builds and runs with, as staged.
-  staged=build/package/stage/$([ "$arch" = x86 ] && echo win32 || echo win64)
+  # What a host of the configuration library builds and runs with, installed
+  # as the installer holds it.
+  # (msiextract names the folder of ProgramFilesFolder only.)
+  msiextract -C "$work/msi-$arch" "dist/autocut-$version-$arch.msi" > "$work/msi-$arch.list"
+  held=$work/msi-$arch/$(sed -n 's|/include/autocut/config\.h$||p' "$work/msi-$arch.list")
   for file in bin/autocut-config.dll bin/autocut-config.lib bin/autocut-config.def include/autocut/config.h; do
-    cmp "$staged/$file" "$(folder_of "$arch")/$file" || fail "$arch: $file is not installed as staged"
+    cmp "$held/$file" "$(folder_of "$arch")/$file" ||
+      fail "$arch: $file is not installed as the installer holds it"
   done
   expect "$arch autocutctl.exe --version" "autocutctl $version" "$(autocutctl_exe "$arch" --version | head -n 1)"
   autocutctl_exe "$arch" --port "tcp://127.0.0.1:$port" show
@@ -233,10 +237,12 @@ start_sim wheel-apply "$both_logos"
 
 # --- Debian packages: installed, used, purged -------------------------------------
 if [ -n "${AUTOCUT_PACKAGES_WAIT_FOR:-}" ]; then
-  step "waiting for the other legs to end before dpkg -i"
+  step "before dpkg -i, waiting for $AUTOCUT_PACKAGES_WAIT_FOR"
+  waited=$SECONDS
   for file in $AUTOCUT_PACKAGES_WAIT_FOR; do
     while [ ! -e "$file" ]; do sleep 2; done
   done
+  echo "waited $(( SECONDS - waited )) s"
 fi
 if [ "$(id -u)" -ne 0 ]; then
   if sudo -n true 2>/dev/null; then as_root=(sudo); else as_root=(none); fi
