@@ -59,9 +59,10 @@ bool ReadLogo(const json& value, const LogoField& field, const std::string& path
     if (value.contains("lineCount")) {
         const json& lines = value.at("lineCount");
         const std::string at = JsonFieldReader::Join(path, "lineCount");
+        int64_t count = 0;
         if (field.hasLineCount) {
             if (!ReadByte(value, "lineCount", path, reader, &logo.lineCount)) return false;
-        } else if (!(lines.is_number() && lines.get<double>() == 0)) {
+        } else if (!(JsonFieldReader::IntegerOf(lines, &count) && count == 0)) {
             // A count the printer drops would read back as 0: refuse it rather than lose it.
             return reader.Fail(at, "must be 0, not " + JsonFieldReader::Quote(lines) +
                                        ": the printer does not keep a " + field.name + " line count");

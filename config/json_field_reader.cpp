@@ -1,35 +1,11 @@
 #include "json_field_reader.h"
 
-#include <cmath>
-#include <set>
+#include "json_document_builder.h"
+#include "json_number.h"
 
 namespace autocut::config {
 
-namespace {
-
 using nlohmann::json;
-
-struct DuplicateKey {
-    std::string path;
-};
-
-// Where the parser stands: one frame per open object or array, with the
-// keys seen so far and the key whose value is being read.
-struct Frame {
-    bool isObject;
-    std::set<std::string> keys;
-    std::string current;
-};
-
-std::string PathOf(const std::vector<Frame>& frames, const std::string& key) {
-    std::string path;
-    for (size_t i = 0; i + 1 < frames.size(); ++i) {
-        path = JsonFieldReader::Join(path, frames[i].isObject ? frames[i].current : "[]");
-    }
-    return JsonFieldReader::Join(path, key);
-}
-
-}  // namespace
 
 std::string JsonFieldReader::Join(const std::string& parent, const std::string& key) {
     return parent.empty() ? key : parent + "." + key;
@@ -40,7 +16,8 @@ std::string JsonFieldReader::Quote(const json& value) {
     // printer should recurse.
     if (value.is_array()) return value.empty() ? "[]" : "[...]";
     if (value.is_object()) return value.empty() ? "{}" : "{...}";
-    std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
+    std::string text =
+        JsonNumber::Is(value) ? JsonNumber::Text(value) : value.dump(-1, ' ', false, json::error_handler_t::replace);
     if (text.size() > 40) text = text.substr(0, 37) + "...";
     return text;
 }
@@ -57,41 +34,11 @@ bool JsonFieldReader::Parse(const std::string& text, json* value) {
     if (nul != std::string::npos) {
         return Fail("", "not JSON: a NUL byte at offset " + std::to_string(nul) + ", which no JSON text holds");
     }
-    std::vector<Frame> frames;
-    const json::parser_callback_t track = [&frames](int, json::parse_event_t event, json& parsed) {
-        switch (event) {
-            case json::parse_event_t::object_start:
-                frames.push_back({true, {}, {}});
-                break;
-            case json::parse_event_t::array_start:
-                frames.push_back({false, {}, {}});
-                break;
-            case json::parse_event_t::object_end:
-            case json::parse_event_t::array_end:
-                frames.pop_back();
-                break;
-            case json::parse_event_t::key: {
-                const std::string key = parsed.get<std::string>();
-                if (!frames.back().keys.insert(key).second) throw DuplicateKey{PathOf(frames, key)};
-                frames.back().current = key;
-                break;
-            }
-            case json::parse_event_t::value:
-                break;
-        }
-        return true;
-    };
-    try {
-        *value = json::parse(text, track);
-        return true;
-    } catch (const DuplicateKey& duplicate) {
-        return Fail(duplicate.path, "given twice");
-    } catch (const json::exception& e) {
-        // The library's message less its "[json.exception.parse_error.101] " tag.
-        const std::string what = e.what();
-        const size_t tag = what.find("] ");
-        return Fail("", "not JSON: " + (tag == std::string::npos ? what : what.substr(tag + 2)));
-    }
+    json parsed;
+    JsonDocumentBuilder builder(&parsed);
+    if (!json::sax_parse(text, &builder)) return Fail(builder.Path(), builder.Reason());
+    *value = std::move(parsed);
+    return true;
 }
 
 bool JsonFieldReader::Object(const json& value, const std::string& path) {
@@ -110,23 +57,23 @@ bool JsonFieldReader::KnownKeys(const json& object, const std::string& path, con
     return true;
 }
 
-bool JsonFieldReader::Integer(const json& value, const std::string& path, int64_t min, int64_t max, int64_t* out) {
-    bool whole = false;
-    int64_t number = 0;
+bool JsonFieldReader::IntegerOf(const json& value, int64_t* out) {
     if (value.is_number_unsigned()) {
         const uint64_t u = value.get<uint64_t>();
-        whole = u <= static_cast<uint64_t>(max);
-        number = whole ? static_cast<int64_t>(u) : 0;
-    } else if (value.is_number_integer()) {
-        number = value.get<int64_t>();
-        whole = true;
-    } else if (value.is_number_float()) {
-        const double d = value.get<double>();
-        whole =
-            std::isfinite(d) && d == std::floor(d) && d >= static_cast<double>(min) && d <= static_cast<double>(max);
-        number = whole ? static_cast<int64_t>(d) : 0;
+        if (u > static_cast<uint64_t>(INT64_MAX)) return false;
+        *out = static_cast<int64_t>(u);
+        return true;
     }
-    if (!whole || number < min || number > max) {
+    if (value.is_number_integer()) {
+        *out = value.get<int64_t>();
+        return true;
+    }
+    return JsonNumber::Is(value) && JsonNumber::Integer(JsonNumber::Text(value), out);
+}
+
+bool JsonFieldReader::Integer(const json& value, const std::string& path, int64_t min, int64_t max, int64_t* out) {
+    int64_t number = 0;
+    if (!IntegerOf(value, &number) || number < min || number > max) {
         return Fail(path, "must be an integer from " + std::to_string(min) + " to " + std::to_string(max) + ", not " +
                               Quote(value));
     }
@@ -144,7 +91,8 @@ bool JsonFieldReader::Schema(const json& object, const std::string& path, int ve
     const std::string at = Join(path, "schema");
     if (!object.contains("schema")) return Fail(at, "missing: the " + what + "'s schema, " + std::to_string(version));
     const json& schema = object.at("schema");
-    if (schema.is_number() && schema.get<double>() == version) return true;
+    int64_t given = 0;
+    if (IntegerOf(schema, &given) && given == version) return true;
     return Fail(at, "must be " + std::to_string(version) + ", not " + Quote(schema) + ": no other schema is known");
 }
 

@@ -7,6 +7,7 @@
 #include "config_fields.h"
 #include "configuration_document.h"
 #include "engine/setting_mode_progress.h"
+#include "stack_realignment.h"
 
 namespace autocut::config {
 
@@ -39,7 +40,8 @@ struct StepWatch {
     }
 };
 
-int32_t AUTOCUT_CALL OnProgress(int32_t percent, void* context) {
+// The library calls it, from code built apart from this.
+AUTOCUT_REALIGN_STACK int32_t AUTOCUT_CALL OnProgress(int32_t percent, void* context) {
     StepWatch& watch = *static_cast<StepWatch*>(context);
     namespace phase = setting_mode_progress;
     if (percent < watch.last && percent == phase::kReset) watch.started = true;

@@ -1,6 +1,6 @@
-// The exports of autocut/config.h. Each checks its arguments, then runs
-// inside a try that turns anything unexpected into a result: nothing
-// unwinds into the host.
+// The exports of autocut/config.h. Each realigns the stack for what it runs
+// (stack_realignment.h), checks its arguments, then runs inside a try that
+// turns anything unexpected into a result: nothing unwinds into the host.
 #include <climits>
 #include <new>
 #include <string>
@@ -10,6 +10,7 @@
 #include "configuration_calls.h"
 #include "configuration_document.h"
 #include "opened_ports.h"
+#include "stack_realignment.h"
 #include "utf8_cut.h"
 
 namespace {
@@ -62,8 +63,10 @@ constexpr size_t kAddressMost = 4096;
 
 extern "C" {
 
-AUTOCUT_CONFIG_API ResultCode AUTOCUT_CALL GetConfigurationDocument(PrinterPort* port, char* document,
-                                                                    uint32_t capacity, uint32_t* length) {
+AUTOCUT_CONFIG_API AUTOCUT_REALIGN_STACK ResultCode AUTOCUT_CALL GetConfigurationDocument(PrinterPort* port,
+                                                                                          char* document,
+                                                                                          uint32_t capacity,
+                                                                                          uint32_t* length) {
     if (port == nullptr || length == nullptr) {
         return Refused(ERR_PARAM, "no port", document, capacity, length);
     }
@@ -73,9 +76,8 @@ AUTOCUT_CONFIG_API ResultCode AUTOCUT_CALL GetConfigurationDocument(PrinterPort*
     });
 }
 
-AUTOCUT_CONFIG_API ResultCode AUTOCUT_CALL DiffConfigurationDocument(PrinterPort* port, const char* desired,
-                                                                     char* differences, uint32_t capacity,
-                                                                     uint32_t* length) {
+AUTOCUT_CONFIG_API AUTOCUT_REALIGN_STACK ResultCode AUTOCUT_CALL DiffConfigurationDocument(
+    PrinterPort* port, const char* desired, char* differences, uint32_t capacity, uint32_t* length) {
     if (port == nullptr || desired == nullptr || length == nullptr) {
         return Refused(ERR_PARAM, port == nullptr ? "no port" : "no desired document", differences, capacity, length);
     }
@@ -85,11 +87,9 @@ AUTOCUT_CONFIG_API ResultCode AUTOCUT_CALL DiffConfigurationDocument(PrinterPort
     });
 }
 
-AUTOCUT_CONFIG_API ResultCode AUTOCUT_CALL ApplyConfigurationDocument(PrinterPort* port, const char* desired,
-                                                                      uint32_t flags, ProgressCallback progress,
-                                                                      void* context, const volatile int32_t* stop,
-                                                                      char* outcome, uint32_t capacity,
-                                                                      uint32_t* length) {
+AUTOCUT_CONFIG_API AUTOCUT_REALIGN_STACK ResultCode AUTOCUT_CALL ApplyConfigurationDocument(
+    PrinterPort* port, const char* desired, uint32_t flags, ProgressCallback progress, void* context,
+    const volatile int32_t* stop, char* outcome, uint32_t capacity, uint32_t* length) {
     if (port == nullptr || desired == nullptr || length == nullptr) {
         return Refused(ERR_PARAM, port == nullptr ? "no port" : "no desired document", outcome, capacity, length);
     }
@@ -104,8 +104,9 @@ AUTOCUT_CONFIG_API ResultCode AUTOCUT_CALL ApplyConfigurationDocument(PrinterPor
     });
 }
 
-AUTOCUT_CONFIG_API PrinterPort* AUTOCUT_CALL OpenPrinterPort(const char* address, uint32_t timeout_ms, char* error,
-                                                             uint32_t capacity) {
+AUTOCUT_CONFIG_API AUTOCUT_REALIGN_STACK PrinterPort* AUTOCUT_CALL OpenPrinterPort(const char* address,
+                                                                                   uint32_t timeout_ms, char* error,
+                                                                                   uint32_t capacity) {
     try {
         if (address == nullptr) {
             TellError("no address", error, capacity);
@@ -142,7 +143,7 @@ AUTOCUT_CONFIG_API PrinterPort* AUTOCUT_CALL OpenPrinterPort(const char* address
     return nullptr;
 }
 
-AUTOCUT_CONFIG_API void AUTOCUT_CALL ClosePrinterPort(PrinterPort* port) {
+AUTOCUT_CONFIG_API AUTOCUT_REALIGN_STACK void AUTOCUT_CALL ClosePrinterPort(PrinterPort* port) {
     if (port == nullptr) return;
     try {
         autocut::config::OpenedPorts::Instance().Close(port);

@@ -8,14 +8,15 @@ OpenedPorts& OpenedPorts::Instance() {
 }
 
 PrinterPort* OpenedPorts::Add(std::unique_ptr<ports::HostPort> port) {
-    PrinterPort* key = port.get();
+    auto handed = std::make_unique<RealignedPort>(std::move(port));
+    PrinterPort* key = handed.get();
     const std::lock_guard<std::mutex> lock(mutex_);
-    ports_.emplace(key, std::move(port));
+    ports_.emplace(key, std::move(handed));
     return key;
 }
 
 bool OpenedPorts::Close(PrinterPort* port) {
-    std::unique_ptr<ports::HostPort> closing;
+    std::unique_ptr<RealignedPort> closing;
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         const auto found = ports_.find(port);
@@ -29,7 +30,7 @@ bool OpenedPorts::Close(PrinterPort* port) {
 ports::HostPort* OpenedPorts::Find(PrinterPort* port) const {
     const std::lock_guard<std::mutex> lock(mutex_);
     const auto found = ports_.find(port);
-    return found != ports_.end() ? found->second.get() : nullptr;
+    return found != ports_.end() ? &found->second->Port() : nullptr;
 }
 
 }  // namespace autocut::config

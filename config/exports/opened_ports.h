@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "autocut/ports.h"
+#include "realigned_port.h"
 
 namespace autocut::config {
 
@@ -17,7 +18,8 @@ class OpenedPorts {
 public:
     static OpenedPorts& Instance();
 
-    // Keeps `port`; the pointer a host hands back.
+    // Keeps `port`; the pointer a host hands back, which stands for it
+    // (RealignedPort).
     PrinterPort* Add(std::unique_ptr<ports::HostPort> port);
     // Closes a port Add kept; false, nothing done, for any other pointer.
     bool Close(PrinterPort* port);
@@ -29,7 +31,7 @@ private:
     OpenedPorts() = default;
 
     mutable std::mutex mutex_;
-    std::map<PrinterPort*, std::unique_ptr<ports::HostPort>> ports_;
+    std::map<PrinterPort*, std::unique_ptr<RealignedPort>> ports_;
 };
 
 }  // namespace autocut::config

@@ -8,11 +8,13 @@
 #include "config_cases.h"
 #include "configuration_diff.h"
 #include "document_table.h"
+#include "json_number.h"
 
 namespace {
 
 using autocut::config::DiffConfigurations;
 using autocut::config::FieldChange;
+using autocut::config::JsonNumber;
 using namespace autocut_test;
 using nlohmann::ordered_json;
 
@@ -38,6 +40,7 @@ TEST(ConfigurationDocument, TakesAndRefusesAsTheTableSays) {
             EXPECT_EQ(nlohmann::json(document.ToJson()), nlohmann::json(row.at("document").at("configuration")))
                 << name << ": a report line is its configuration";
         }
+        if (taken && row.contains("reads")) EXPECT_EQ(document.ToJson(), row.at("reads")) << name;
         if (taken) continue;
         const std::string field = row.at("field");
         const std::string lead = "printer.json: " + (field.empty() ? "" : field + ": ");
@@ -55,6 +58,43 @@ TEST(ConfigurationDocument, RefusesADeepValueWithoutRecursingIntoIt) {
     std::string error;
     EXPECT_FALSE(ConfigurationDocument::Parse(text, "deep.json", &document, &error));
     EXPECT_EQ(error, "deep.json: cutSetting: must be an integer from 0 to 65535, not [...]");
+}
+
+// The integer a number's text names, decided on the text: what the table's
+// documents need, and the edges of int64_t the document table cannot reach.
+TEST(JsonNumber, IsAnIntegerExactlyWhenItsTextNamesOne) {
+    const struct {
+        const char* text;
+        bool integer;
+        int64_t value;
+    } cases[] = {
+        {"2.00e2", true, 200},
+        {"10e-1", true, 1},
+        {"1E+2", true, 100},
+        {"-0", true, 0},
+        {"-0.0e-5", true, 0},
+        {"0e999999999", true, 0},
+        {"0.000e99999999999999999999", true, 0},
+        {"1000e-3", true, 1},
+        {"9.223372036854775807e18", true, INT64_MAX},
+        {"-9223372036854775808.000", true, INT64_MIN},
+        {"-92233720368547758.08e2", true, INT64_MIN},
+        {"1.5", false, 0},
+        {"12e-1", false, 0},
+        {"1e-400", false, 0},
+        {"65535.00000000000000000000000001", false, 0},
+        {"9223372036854775808", false, 0},
+        {"-9223372036854775809", false, 0},
+        {"1e19", false, 0},
+        {"1e999999999", false, 0},
+        {"1e9999999999999999999", false, 0},
+        {"1e-9999999999999999999", false, 0},
+    };
+    for (const auto& c : cases) {
+        int64_t value = -7;
+        EXPECT_EQ(JsonNumber::Integer(c.text, &value), c.integer) << c.text;
+        EXPECT_EQ(value, c.integer ? c.value : -7) << c.text;
+    }
 }
 
 // Every printed document of the table (valid against the schema) is what

@@ -23,6 +23,9 @@ __declspec(dllimport) int32_t AUTOCUT_CALL FreeLibrary(Handle module);
 __declspec(dllimport) void* AUTOCUT_CALL SetUnhandledExceptionFilter(void* filter);
 __declspec(dllimport) char* AUTOCUT_CALL GetCommandLineA();
 
+// The compiler's: where the running function's return address is kept.
+void* _AddressOfReturnAddress();
+
 // A pure virtual call: PrinterPort's own table names this, as the ABI wants.
 int _purecall(void) { ExitProcess(4); }
 
@@ -106,6 +109,10 @@ void StartHost() {
     Print(" failed\n");
     ExitProcess(g_failed == 0 ? 0 : 1);
 }
+
+// In a function the DLLs call: whether the call came from a stack aligned to
+// 16 bytes, as GCC's code keeps it, whatever the host's own alignment was.
+#define CALLED_ON_ALIGNED_STACK() (((reinterpret_cast<uintptr_t>(_AddressOfReturnAddress()) + sizeof(void*)) & 15) == 0)
 
 bool Equal(const void* a, const void* b, uint32_t size) {
     const uint8_t* x = static_cast<const uint8_t*>(a);

@@ -1,7 +1,8 @@
 // The hosts' own port: a class derived from PrinterPort, as a host built with
 // the usual Windows toolchain writes one (its vtable, thiscall members). It
-// keeps every byte written, checks the arguments each operation gets, and
-// hands each whole command to the printer it plays, which may answer.
+// keeps every byte written, checks the arguments each operation gets and the
+// alignment of the stack it is called on, and hands each whole command to the
+// printer it plays, which may answer.
 //
 // Built with AUTOCUT_HOST_WITHOUT_FIRST_SLOT, the port's table starts at Read,
 // one slot early: a host built so must not pass, which shows that its checks
@@ -60,6 +61,7 @@ public:
         wireLength = 0;
         clears = 0;
         calls = 0;
+        misalignedCalls = 0;
         wrongArguments = false;
         commandStart_ = 0;
         taken_ = true;
@@ -68,6 +70,7 @@ public:
 
     PortStatus AUTOCUT_PORT_CALL Read(uint8_t* buffer, uint32_t capacity, uint32_t* count, int32_t arg) override {
         ++calls;
+        if (!CALLED_ON_ALIGNED_STACK()) ++misalignedCalls;
         if (capacity != AUTOCUT_READ_CAPACITY || count == nullptr || *count != 0 || arg != -1) {
             wrongArguments = true;
             return PORT_ERR_GENERAL;
@@ -82,6 +85,7 @@ public:
 
     PortStatus AUTOCUT_PORT_CALL Write(const uint8_t* data, uint32_t length, uint32_t* count, int32_t arg) override {
         ++calls;
+        if (!CALLED_ON_ALIGNED_STACK()) ++misalignedCalls;
         if (length == 0 || count == nullptr || *count != 0 || arg != -1 || length > sizeof wire - wireLength) {
             wrongArguments = true;
             return PORT_ERR_GENERAL;
@@ -94,6 +98,7 @@ public:
 
     PortStatus AUTOCUT_PORT_CALL QueryState() override {
         ++calls;
+        if (!CALLED_ON_ALIGNED_STACK()) ++misalignedCalls;
         TakeCommand();
         commandStart_ = wireLength;
         taken_ = false;
@@ -103,6 +108,7 @@ public:
     // A reply not read by then is dropped, as the printer's would be.
     PortStatus AUTOCUT_PORT_CALL ClearInput() override {
         ++calls;
+        if (!CALLED_ON_ALIGNED_STACK()) ++misalignedCalls;
         ++clears;
         replySize_ = 0;
         return PORT_OK;
@@ -148,6 +154,7 @@ public:
     uint32_t wireLength = 0;
     int32_t clears = 0;
     int32_t calls = 0;
+    int32_t misalignedCalls = 0;  // made on a stack not 16-byte aligned
     bool wrongArguments = false;
 
 private:

@@ -5,12 +5,16 @@
 // address on its command line (an autocut-sim on loopback with the same
 // settings), and checks each result, the output, the printer afterwards, the
 // progress reports with their context, and the stack pointer across every
-// call.
+// call. On 32-bit it makes the calls again from stacks 0, 4, 8 and 12 bytes
+// off 16-byte alignment, and checks that the DLL's calls back into the host
+// (the port's operations, the progress reports) come on an aligned stack all
+// the same: the DLL realigns for itself.
 //
 // Built with AUTOCUT_HOST_WITHOUT_FIRST_SLOT (host_port.h), it must not pass.
 #include "autocut/config.h"
 #include "host_checks.h"
 #include "host_port.h"
+#include "misaligned_call.h"
 
 namespace {
 
@@ -218,6 +222,7 @@ struct Progress {
     int32_t values[64];
     uint32_t count;
     bool wrongContext;
+    uint32_t misaligned;  // reports made on a stack not 16-byte aligned
 };
 
 Progress g_progress;
@@ -227,6 +232,7 @@ void ResetProgress() { memset(&g_progress, 0, sizeof g_progress); }
 // Declared stdcall on 32-bit, as the header's typedef is: called otherwise, it
 // would take its arguments off a stack its caller still counts on.
 int32_t AUTOCUT_CALL OnProgress(int32_t percent, void* context) {
+    if (!CALLED_ON_ALIGNED_STACK()) ++g_progress.misaligned;
     Progress* progress = static_cast<Progress*>(context);
     if (progress != &g_progress) {
         g_progress.wrongContext = true;
@@ -254,6 +260,7 @@ bool ProgressRoseTo100() {
 void CheckProgress() {
     Check(!g_progress.wrongContext, "every report comes with the context given");
     Check(ProgressRoseTo100(), "the reports rise from 0 to 100, and 100 comes once, at the end");
+    Check(g_progress.misaligned == 0, "every report comes on a 16-byte aligned stack");
 }
 
 // ---- through the host's own port ----------------------------------------------------
@@ -440,6 +447,62 @@ void OpenRefused() {
     }
 }
 
+#ifndef _WIN64
+// ---- from a stack off 16-byte alignment ---------------------------------------------
+
+const char* const kOffsetSessions[] = {"stack 0 bytes off", "stack 4 bytes off", "stack 8 bytes off",
+                                       "stack 12 bytes off"};
+
+// Every export, through the host's port and through an opened one, from a
+// stack `offset` bytes above a 16-byte boundary.
+void CallsFromStackOff(uint32_t offset, const char* address) {
+    g_session = kOffsetSessions[offset / 4];
+    Check(((CallOff(offset, StackAtEntry, 0u) + 4) & 15) == offset, "the call is made from the stack asked for");
+
+    ReceiptPrinter printer;
+    HostPort port(printer);
+    printer.Reset(kStart);
+    port.Reset();
+    ResetProgress();
+    FillOutput();
+    uint32_t length = 0;
+    ResultCode result = CallOff(offset, ApplyConfigurationDocument, port.ForLibrary(), kCutTo3, 0u, OnProgress,
+                                &g_progress, nullptr, g_output, sizeof g_output, &length);
+    Check(result == RESULT_OK, "ApplyConfigurationDocument");
+    CheckOutput(Expect({"{\"schema\":1,", kChangedTo3, kConfigurationAt3, "}"}), length, "the outcome: changed");
+    Check(SameSettings(printer.settings, kCutSetTo3), "setting 100 is 3 and both logos are as they were");
+    CheckProgress();
+    FillOutput();
+    result = CallOff(offset, GetConfigurationDocument, port.ForLibrary(), g_output, sizeof g_output, &length);
+    Check(result == RESULT_OK, "GetConfigurationDocument");
+    CheckOutput(kConfigurationAt3, length, "the printer's whole document");
+    FillOutput();
+    result = CallOff(offset, DiffConfigurationDocument, port.ForLibrary(), kCutTo3, g_output, sizeof g_output, &length);
+    Check(result == RESULT_OK, "DiffConfigurationDocument");
+    CheckOutput("{\"schema\":1,\"result\":\"RESULT_OK\",\"code\":1,\"differs\":false,\"changes\":[],\"plan\":[]}",
+                length, "no difference");
+    Check(port.calls > 0 && port.misalignedCalls == 0, "every operation of the port is called on an aligned stack");
+
+    char error[256];
+    PrinterPort* opened = CallOff(offset, OpenPrinterPort, address, 0u, error, sizeof error);
+    Check(opened != nullptr, "OpenPrinterPort of the simulator's address");
+    if (opened == nullptr) return;
+    ResetProgress();
+    FillOutput();
+    result = CallOff(offset, ApplyConfigurationDocument, opened, kCutTo3, 0u, OnProgress, &g_progress, nullptr,
+                     g_output, sizeof g_output, &length);
+    Check(result == RESULT_OK, "ApplyConfigurationDocument");
+    CheckOutput(Expect({"{\"schema\":1,\"port\":\"", address, "\",", kUnchangedAt3, kConfigurationAt3, "}"}), length,
+                "the outcome: unchanged");
+    CheckProgress();
+    FillOutput();
+    result = CallOff(offset, GetConfigurationDocument, opened, g_output, sizeof g_output, &length);
+    Check(result == RESULT_OK, "GetConfigurationDocument");
+    CheckOutput(kConfigurationAt3, length, "what the simulator holds");
+    CallOff(offset, ClosePrinterPort, opened);
+}
+#endif
+
 }  // namespace
 
 // The process starts here: there is no C runtime to call main.
@@ -450,5 +513,8 @@ extern "C" void HostEntry() {
     Check(Equal(address, "tcp://", 6), "an address on the command line");
     ApplyThroughOpenedPort(address);
     OpenRefused();
+#ifndef _WIN64
+    for (uint32_t offset = 0; offset < 16; offset += 4) CallsFromStackOff(offset, address);
+#endif
     EndHost();
 }
