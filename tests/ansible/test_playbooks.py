@@ -32,8 +32,6 @@ DOCUMENT_B = copy.deepcopy(DOCUMENT_A)
 DOCUMENT_B["cutSetting"] = 3
 DOCUMENT_B["top"]["alignment"] = 2
 DOCUMENT_B["extended41"] = False
-A_TO_B_BEFORE = {"cutSetting": 258, "top.alignment": 1, "extended41": True}
-A_TO_B_AFTER = {"cutSetting": 3, "top.alignment": 2, "extended41": False}
 
 LIVE = ("pos1", "pos2", "pos3")
 
@@ -198,16 +196,19 @@ def test_check_mode_plans_and_writes_nothing(playbook, fleet):
 
 
 @pytest.mark.parametrize("check", [True, False], ids=["check", "apply"])
-def test_diff_mode_shows_the_fields_that_differ(playbook, fleet, check):
+def test_diff_mode_shows_both_whole_documents_nested(playbook, fleet, check):
+    """Before, the printer; after, what it will be (check) or reads back as:
+    both whole documents, logos as objects, never dotted fields."""
     assert playbook.run("configure.yml", autocut_config=DOCUMENT_A).returncode == 0
 
     run = playbook.run("configure.yml", check=check, diff=True, autocut_config=DOCUMENT_B)
     assert run.returncode == 0
     for host in LIVE:
         diff = run.result(host)["diff"]
-        assert (diff["before"], diff["after"]) == (A_TO_B_BEFORE, A_TO_B_AFTER)
+        assert (diff["before"], diff["after"]) == (whole(DOCUMENT_A), whole(DOCUMENT_B))
         assert fleet[host] in diff["before_header"]
         assert read_back(fleet[host]) == whole(DOCUMENT_A if check else DOCUMENT_B)
+    assert "-    \"cutSetting\": 258," in run.output and "+    \"cutSetting\": 3," in run.output
 
 
 @pytest.mark.parametrize("playbook_file", ["configure.yml", "report.yml"])
@@ -219,6 +220,8 @@ def test_a_dead_printer_fails_alone(playbook, fleet, playbook_file):
     assert not dead["changed"]
     assert (dead["rc"], dead["result"], dead["code"]) == (1, "ERR_PORT_60", -60)
     assert dead["msg"].startswith(fleet["dead"] + ": ")
+    assert f"the port could not be opened or is not open: cannot connect to {fleet['dead']}: Connection refused" \
+        in dead["msg"]
     assert dead["msg"].endswith("(ERR_PORT_60, -60)")
     for host in LIVE:
         assert read_back(fleet[host]) == whole(DOCUMENT_A if playbook_file == "configure.yml" else {})
@@ -252,7 +255,7 @@ def test_a_printer_that_falls_silent_fails_its_task(playbook, tmp_path, silent_i
     printer = VirtualPrinter(tmp_path / "silent.json", "--faults",
                              f"silent-after={reads - 1 if silent_in == 'read' else reads}")
     try:
-        run = playbook.run("configure.yml", hosts={"silent": {"autocut_port": printer.port, "autocut_timeout": 300}},
+        run = playbook.run("configure.yml", hosts={"silent": {"autocut_port": printer.port, "autocut_timeout": "300ms"}},
                            autocut_config=DOCUMENT_A)
     finally:
         printer.stop()
@@ -275,7 +278,7 @@ REFUSALS = {
     "config-and-src": ({"autocut_config": DOCUMENT_B, "autocut_src": "/etc/hostname"},
                        "mutually exclusive: config|src"),
     "neither": ({}, "one of the following is required: config, src"),
-    "bad-timeout": ({"autocut_config": DOCUMENT_B, "autocut_timeout": 0}, "--timeout"),
+    "bad-timeout": ({"autocut_config": DOCUMENT_B, "autocut_timeout": 0}, "timeout: 0 is out of range: from 1ms to 600s"),
     "no-tool-at-path": ({"autocut_config": DOCUMENT_B, "autocut_autocutctl": "/nonexistent/autocutctl"},
                         "autocutctl: /nonexistent/autocutctl is not an executable file"),
     "no-tool-on-path": ({"autocut_config": DOCUMENT_B, "autocut_autocutctl": "autocutctl-missing"},
@@ -367,3 +370,225 @@ def test_what_autocutctl_prints_is_checked(playbook, tmp_path):
         assert result["changed"] == changed, host
         assert reason in result["msg"], host
         assert ("what was changed is not known" in result["msg"]) == changed or host == "interrupted", host
+
+
+def printers_of(tmp_path, fleet, form, names=LIVE):
+    """The printers of `names` as one host's task options: a list of
+    {name, port}, the first by its address alone, or a ports file of the
+    same (with a byte-order mark, a comment line, a blank line and comments)."""
+    if form == "printers":
+        return {"autocut_printers": [fleet[names[0]]] + [{"name": name, "port": fleet[name]} for name in names[1:]]}
+    lines = [fleet[names[0]]] + [f"{name} {fleet[name]}  # {name}" for name in names[1:]]
+    path = tmp_path / "printers.txt"
+    path.write_text("\ufeff# the store's printers\n\n" + "\n".join(lines) + "\n", encoding="utf-8")
+    return {"autocut_ports_file": str(path)}
+
+
+def keys(fleet, names=LIVE):
+    """The printers' keys in a fleet's result: the first by its address."""
+    return [fleet[names[0]]] + list(names[1:])
+
+
+@pytest.mark.parametrize("form", ["printers", "ports_file"])
+def test_several_printers_in_one_task(playbook, fleet, tmp_path, form):
+    host = {"store": printers_of(tmp_path, fleet, form)}
+    first = playbook.run("configure.yml", hosts=host, autocut_config=DOCUMENT_A)
+    assert (first.returncode, first.changed()) == (0, {"store": 1})
+    printers = first.result("store")["printers"]
+    assert list(printers) == keys(fleet)
+    for key, name in zip(keys(fleet), LIVE):
+        assert (printers[key]["changed"], printers[key]["failed"]) == (True, False)
+        assert printers[key]["configuration"] == read_back(fleet[name]) == whole(DOCUMENT_A)
+
+    second = playbook.run("configure.yml", hosts=host, autocut_config=DOCUMENT_A)
+    assert (second.returncode, second.changed()) == (0, {"store": 0})
+    assert all(not printer["changed"] for printer in second.result("store")["printers"].values())
+
+    report = playbook.run("report.yml", hosts=host)
+    assert report.returncode == 0
+    assert {key: printer["configuration"] for key, printer in report.result("store")["printers"].items()} == \
+        {key: whole(DOCUMENT_A) for key in keys(fleet)}
+
+
+@pytest.mark.parametrize("playbook_file", ["configure.yml", "report.yml"])
+def test_a_dead_printer_of_a_fleet_fails_the_task_with_its_reason(playbook, fleet, tmp_path, playbook_file):
+    names = ("pos1", "dead", "pos2")
+    run = playbook.run(playbook_file, hosts={"store": printers_of(tmp_path, fleet, "printers", names)},
+                       autocut_config=DOCUMENT_A)
+    assert run.failed() == {"store": 1}
+    result = run.result("store")
+    writes = playbook_file == "configure.yml"
+    assert result["changed"] == writes
+    dead = result["printers"]["dead"]
+    assert (dead["failed"], dead["changed"], dead["result"], dead["code"]) == (True, False, "ERR_PORT_60", -60)
+    assert result["msg"].startswith(f"1 of 3 printers failed: dead: {fleet['dead']}: ")
+    assert f"cannot connect to {fleet['dead']}: Connection refused" in result["msg"]
+    for key, name in ((fleet["pos1"], "pos1"), ("pos2", "pos2")):
+        assert (result["printers"][key]["failed"], result["printers"][key]["changed"]) == (False, writes)
+        assert read_back(fleet[name]) == whole(DOCUMENT_A if writes else {})
+
+
+def backups(tmp_path):
+    folder = tmp_path / "backups"
+    return sorted(folder.rglob("*.json")) if folder.exists() else []
+
+
+@pytest.mark.parametrize("form", ["port", "printers"])
+def test_backups_keep_the_documents_before_on_the_controller(playbook, fleet, tmp_path, form):
+    """A backup per printer changed, beside the playbook's run folder here
+    (backup_dir), holding what the printer held before the writes; none in
+    check mode or for a printer already as desired."""
+    playbook.run("configure.yml", hosts=("pos1",), autocut_config=DOCUMENT_A)
+    host = {"store": printers_of(tmp_path, fleet, "printers", ("pos1", "pos2")) if form == "printers"
+            else {"autocut_port": fleet["pos1"]}}
+    options = dict(autocut_backup=True, autocut_backup_dir=str(tmp_path / "backups"))
+
+    assert playbook.run("configure.yml", hosts=host, check=True, autocut_config=DOCUMENT_B, **options).returncode == 0
+    assert backups(tmp_path) == []
+
+    run = playbook.run("configure.yml", hosts=host, autocut_config=DOCUMENT_B, **options)
+    assert run.returncode == 0
+    result = run.result("store")
+    made = {fleet["pos1"]: result} if form == "port" else result["printers"]
+    expected = {fleet["pos1"]: whole(DOCUMENT_A)}
+    if form == "printers":
+        expected["pos2"] = whole({})
+    assert set(made) == set(expected)
+    for key, before in expected.items():
+        path = pathlib.Path(made[key]["backup_file"])
+        assert path.parent == tmp_path / "backups" / "store"
+        assert path.name.startswith(key.replace("://", "_").replace(":", "_") + ".")
+        assert json.loads(path.read_text()) == before
+        assert "backup_document" not in made[key]
+    assert len(backups(tmp_path)) == len(expected)
+
+    again = playbook.run("configure.yml", hosts=host, autocut_config=DOCUMENT_B, **options)
+    assert (again.returncode, again.changed()) == (0, {"store": 0})
+    assert len(backups(tmp_path)) == len(expected)
+
+
+def test_fleet_diff_shows_each_printer_whole(playbook, fleet, tmp_path):
+    playbook.run("configure.yml", hosts=("pos1",), autocut_config=DOCUMENT_A)
+    run = playbook.run("configure.yml", hosts={"store": printers_of(tmp_path, fleet, "printers", ("pos1", "pos2"))},
+                       check=True, diff=True, autocut_config=DOCUMENT_B)
+    assert run.returncode == 0
+    diffs = run.result("store")["diff"]
+    assert [(diff["before"], diff["after"]) for diff in diffs] == [
+        (whole(DOCUMENT_A), whole(DOCUMENT_B)), (whole({}), whole(DOCUMENT_B))]
+    assert [diff["before_header"] for diff in diffs] == [f"{fleet['pos1']} (printer)", f"pos2 ({fleet['pos2']}) (printer)"]
+
+
+# The timeout in seconds, or with its unit, as autocutctl's milliseconds; a
+# stand-in for the tool records what it was given.
+TIMEOUTS = {
+    "seconds": (2, "2000ms"),
+    "fraction": (1.5, "1500ms"),
+    "unit-ms": ("500ms", "500ms"),
+    "unit-s": ("3s", "3000ms"),
+    "unit-fraction": ("1.5s", "1500ms"),
+    "bare-string": ("0.25", "250ms"),
+}
+BAD_TIMEOUTS = {
+    "zero": (0, "timeout: 0 is out of range: from 1ms to 600s"),
+    "too-long": ("601s", "timeout: 601s is out of range: from 1ms to 600s"),
+    "part-of-a-ms": ("1.0005s", "timeout: 1.0005s is not a whole number of milliseconds"),
+    "words": ("3 minutes", 'timeout: expected seconds (3, 1.5) or a duration (500ms, 3s), not "3 minutes"'),
+    "negative": ("-1", 'timeout: expected seconds (3, 1.5) or a duration (500ms, 3s), not "-1"'),
+}
+
+
+def test_timeout_forms(playbook, tmp_path):
+    line = {"schema": 1, "port": PORT, "result": "RESULT_OK", "code": 1, "configuration": whole({})}
+    hosts = {}
+    for host, (value, _) in {**TIMEOUTS, **BAD_TIMEOUTS}.items():
+        tool = tmp_path / f"autocutctl-{host}"
+        stand_in(tool, 0, [line])
+        tool.write_text(tool.read_text().replace("#!/bin/sh\n", f'#!/bin/sh\necho "$@" > {tool}.arguments\n', 1))
+        hosts[host] = {"autocut_port": PORT, "autocut_timeout": value, "autocut_autocutctl": str(tool)}
+    run = playbook.run("report.yml", hosts=hosts)
+    assert run.failed() == {host: int(host in BAD_TIMEOUTS) for host in hosts}
+    for host, (_, milliseconds) in TIMEOUTS.items():
+        arguments = (tmp_path / f"autocutctl-{host}.arguments").read_text().split()
+        assert arguments[arguments.index("--timeout") + 1] == milliseconds, host
+    for host, (_, reason) in BAD_TIMEOUTS.items():
+        assert run.result(host)["msg"] == reason, host
+        assert not (tmp_path / f"autocutctl-{host}.arguments").exists(), host
+
+
+FLEET_REFUSALS = {
+    "port-and-printers": ({"autocut_port": PORT, "autocut_printers": [PORT]},
+                          "parameters are mutually exclusive: port|printers|ports_file"),
+    "none": ({}, "one of the following is required: port, printers, ports_file"),
+    "empty": ({"autocut_printers": []}, "printers: the list is empty"),
+    "space-in-name": ({"autocut_printers": [{"name": "front desk", "port": PORT}]},
+                      "printers[0]: the name 'front desk' holds a space"),
+    "no-port": ({"autocut_printers": [{"name": "front"}]}, 'printers[0]: expected an address or {name, port}'),
+    "missing-file": ({"autocut_ports_file": "/nonexistent/printers.txt"}, "/nonexistent/printers.txt"),
+}
+
+
+def test_refused_fleets_change_nothing(playbook, fleet):
+    hosts = {host: dict(variables, autocut_config=DOCUMENT_B) for host, (variables, _) in FLEET_REFUSALS.items()}
+    run = playbook.run("configure.yml", hosts=hosts)
+    assert run.failed() == {host: 1 for host in FLEET_REFUSALS}
+    for host, (_, reason) in FLEET_REFUSALS.items():
+        assert not run.result(host)["changed"], host
+        assert reason in run.result(host)["msg"], host
+
+
+PORTS_FILE = (
+    "\ufeff# the store's printers\n"
+    "kitchen  tcp://192.0.2.10   # by the fryer groups=hot,front\n"
+    "\n"
+    "   \t\n"
+    "bar\tserial:/dev/ttyUSB0?baud=9600\r\n"
+    "tcp://192.0.2.12:9100#no space before the comment\n"
+)
+
+
+def inventory(collections, tmp_path, ports_file, **config):
+    (tmp_path / "printers.txt").write_text(ports_file, encoding="utf-8")
+    (tmp_path / "ports.yml").write_text(json.dumps(dict({"plugin": "autocut.printer.ports",
+                                                         "ports_file": "printers.txt"}, **config)))
+    return subprocess.run(["ansible-inventory", "-i", str(tmp_path / "ports.yml"), "--list"], cwd=tmp_path,
+                          env=Playbook(collections, tmp_path, {}).env, capture_output=True, text=True, check=False)
+
+
+def test_the_inventory_plugin_makes_a_host_per_printer(collections, tmp_path):
+    done = inventory(collections, tmp_path, PORTS_FILE, keyed_groups=[{"key": "autocut_port.split(':')[0]", "prefix": "scheme"}],
+                     groups={"network": "autocut_port.startswith('tcp://')"})
+    assert done.returncode == 0, done.stderr
+    listing = json.loads(done.stdout)
+    hostvars = listing["_meta"]["hostvars"]
+    assert hostvars == {
+        "kitchen": {"autocut_port": "tcp://192.0.2.10", "autocut_printer_name": "kitchen",
+                    "autocut_comment": "by the fryer groups=hot,front", "ansible_connection": "local"},
+        "bar": {"autocut_port": "serial:/dev/ttyUSB0?baud=9600", "autocut_printer_name": "bar",
+                "ansible_connection": "local"},
+        "tcp_192.0.2.12_9100": {"autocut_port": "tcp://192.0.2.12:9100",
+                                "autocut_comment": "no space before the comment", "ansible_connection": "local"},
+    }
+    members = {group: sorted(listing[group].get("hosts", [])) for group in listing if group != "_meta"}
+    assert members["printers"] == ["bar", "kitchen", "tcp_192.0.2.12_9100"]
+    assert (members["hot"], members["front"]) == (["kitchen"], ["kitchen"])
+    assert members["network"] == ["kitchen", "tcp_192.0.2.12_9100"]
+    assert (members["scheme_tcp"], members["scheme_serial"]) == (["kitchen", "tcp_192.0.2.12_9100"], ["bar"])
+
+
+BAD_PORTS_FILES = {
+    "three-words": ("a b tcp://192.0.2.10\n", "printers.txt:1: expected [NAME] ADDRESS, not 3 words"),
+    "two-addresses": ("tcp://192.0.2.10 tcp://192.0.2.11\n", "printers.txt:1: two addresses on one line"),
+    "bad-scheme": ("\n192.0.2.10:9100\n", 'printers.txt:2: bad port address "192.0.2.10:9100"'),
+    "name-twice": ("a tcp://192.0.2.10\na tcp://192.0.2.11\n", "printers.txt:2: the name a is given already, on line 1"),
+    "control": ("a\x1b tcp://192.0.2.10\n", "printers.txt:1: the name holds a control character (0x1b)"),
+    "one-host": ("tcp_192.0.2.10 sim\ntcp://192.0.2.10\n",
+                 "printers.txt:2: the host tcp_192.0.2.10 is the printer of line 1 already"),
+}
+
+
+@pytest.mark.parametrize("case", BAD_PORTS_FILES)
+def test_the_inventory_plugin_refuses_a_bad_ports_file(collections, tmp_path, case):
+    text, reason = BAD_PORTS_FILES[case]
+    done = inventory(collections, tmp_path, text)
+    assert reason in done.stderr.replace("\n", " ")
+    assert json.loads(done.stdout)["_meta"]["hostvars"] == {}
