@@ -20,9 +20,12 @@ cd "$work/ansible_collections/autocut/printer"
 # ansible-test's virtual environments in a home of this run's own.
 export HOME="$work/home" PATH=/usr/bin:/bin
 version=$(/usr/bin/python3 -c 'import sys; print("%d.%d" % sys.version_info[:2])')
-/usr/bin/python3 "$here/sanity_offline.py" --python "$version" --color no 2>&1 | tee "$work/sanity.log"
+# The changelog test runs antsibull-changelog, which Debian does not
+# package: lint_changelog.py checks the fragments in its place.
+/usr/bin/python3 "$here/sanity_offline.py" --python "$version" --color no --skip-test changelog 2>&1 | tee "$work/sanity.log"
 if grep -q "targets skipped" "$work/sanity.log"; then
   echo "ansible-test found nothing to check"
   exit 1
 fi
+/usr/bin/python3 "$here/lint_changelog.py" .
 ansible-galaxy collection build --output-path "$work/dist"

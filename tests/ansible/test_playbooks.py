@@ -433,37 +433,36 @@ def backups(tmp_path):
     return sorted(folder.rglob("*.json")) if folder.exists() else []
 
 
-@pytest.mark.parametrize("form", ["port", "printers"])
-def test_backups_keep_the_documents_before_on_the_controller(playbook, fleet, tmp_path, form):
-    """A backup per printer changed, beside the playbook's run folder here
-    (backup_dir), holding what the printer held before the writes; none in
-    check mode or for a printer already as desired."""
-    playbook.run("configure.yml", hosts=("pos1",), autocut_config=DOCUMENT_A)
-    host = {"store": printers_of(tmp_path, fleet, "printers", ("pos1", "pos2")) if form == "printers"
-            else {"autocut_port": fleet["pos1"]}}
+def test_backups_keep_the_documents_before_on_the_controller(playbook, fleet, tmp_path):
+    """A backup per printer changed, in backup_dir, a folder per host,
+    holding what the printer held before the writes; none in check mode or
+    for a printer already as desired. One host names its printer by port,
+    the other has two printers."""
+    playbook.run("configure.yml", hosts=("pos1", "pos2"), autocut_config=DOCUMENT_A)
+    hosts = {"single": {"autocut_port": fleet["pos1"]},
+             "store": printers_of(tmp_path, fleet, "printers", ("pos2", "pos3"))}
     options = dict(autocut_backup=True, autocut_backup_dir=str(tmp_path / "backups"))
 
-    assert playbook.run("configure.yml", hosts=host, check=True, autocut_config=DOCUMENT_B, **options).returncode == 0
+    assert playbook.run("configure.yml", hosts=hosts, check=True, autocut_config=DOCUMENT_B, **options).returncode == 0
     assert backups(tmp_path) == []
 
-    run = playbook.run("configure.yml", hosts=host, autocut_config=DOCUMENT_B, **options)
+    run = playbook.run("configure.yml", hosts=hosts, autocut_config=DOCUMENT_B, **options)
     assert run.returncode == 0
-    result = run.result("store")
-    made = {fleet["pos1"]: result} if form == "port" else result["printers"]
-    expected = {fleet["pos1"]: whole(DOCUMENT_A)}
-    if form == "printers":
-        expected["pos2"] = whole({})
+    made = {("single", fleet["pos1"]): run.result("single"),
+            **{("store", key): result for key, result in run.result("store")["printers"].items()}}
+    expected = {("single", fleet["pos1"]): whole(DOCUMENT_A), ("store", fleet["pos2"]): whole(DOCUMENT_A),
+                ("store", "pos3"): whole({})}
     assert set(made) == set(expected)
-    for key, before in expected.items():
-        path = pathlib.Path(made[key]["backup_file"])
-        assert path.parent == tmp_path / "backups" / "store"
+    for (host, key), before in expected.items():
+        path = pathlib.Path(made[host, key]["backup_file"])
+        assert path.parent == tmp_path / "backups" / host
         assert path.name.startswith(key.replace("://", "_").replace(":", "_") + ".")
         assert json.loads(path.read_text()) == before
-        assert "backup_document" not in made[key]
+        assert "backup_document" not in made[host, key]
     assert len(backups(tmp_path)) == len(expected)
 
-    again = playbook.run("configure.yml", hosts=host, autocut_config=DOCUMENT_B, **options)
-    assert (again.returncode, again.changed()) == (0, {"store": 0})
+    again = playbook.run("configure.yml", hosts=hosts, autocut_config=DOCUMENT_B, **options)
+    assert (again.returncode, again.changed()) == (0, {"single": 0, "store": 0})
     assert len(backups(tmp_path)) == len(expected)
 
 
@@ -546,16 +545,22 @@ PORTS_FILE = (
 )
 
 
-def inventory(collections, tmp_path, ports_file, **config):
-    (tmp_path / "printers.txt").write_text(ports_file, encoding="utf-8")
-    (tmp_path / "ports.yml").write_text(json.dumps(dict({"plugin": "autocut.printer.ports",
-                                                         "ports_file": "printers.txt"}, **config)))
-    return subprocess.run(["ansible-inventory", "-i", str(tmp_path / "ports.yml"), "--list"], cwd=tmp_path,
-                          env=Playbook(collections, tmp_path, {}).env, capture_output=True, text=True, check=False)
+def inventory(collections, tmp_path, ports_files, **config):
+    """ansible-inventory --list over a source per ports file's text."""
+    command = ["ansible-inventory", "--list"]
+    for index, text in enumerate(ports_files):
+        (tmp_path / f"printers{index}.txt").write_text(text, encoding="utf-8")
+        source = tmp_path / f"ports{index}.yml"
+        source.write_text(json.dumps(dict({"plugin": "autocut.printer.ports", "ports_file": f"printers{index}.txt"},
+                                          **config)))
+        command += ["-i", str(source)]
+    return subprocess.run(command, cwd=tmp_path, env=Playbook(collections, tmp_path, {}).env,
+                          capture_output=True, text=True, check=False)
 
 
 def test_the_inventory_plugin_makes_a_host_per_printer(collections, tmp_path):
-    done = inventory(collections, tmp_path, PORTS_FILE, keyed_groups=[{"key": "autocut_port.split(':')[0]", "prefix": "scheme"}],
+    done = inventory(collections, tmp_path, [PORTS_FILE],
+                     keyed_groups=[{"key": "autocut_port.split(':')[0]", "prefix": "scheme"}],
                      groups={"network": "autocut_port.startswith('tcp://')"})
     assert done.returncode == 0, done.stderr
     listing = json.loads(done.stdout)
@@ -575,20 +580,21 @@ def test_the_inventory_plugin_makes_a_host_per_printer(collections, tmp_path):
     assert (members["scheme_tcp"], members["scheme_serial"]) == (["kitchen", "tcp_192.0.2.12_9100"], ["bar"])
 
 
-BAD_PORTS_FILES = {
-    "three-words": ("a b tcp://192.0.2.10\n", "printers.txt:1: expected [NAME] ADDRESS, not 3 words"),
-    "two-addresses": ("tcp://192.0.2.10 tcp://192.0.2.11\n", "printers.txt:1: two addresses on one line"),
-    "bad-scheme": ("\n192.0.2.10:9100\n", 'printers.txt:2: bad port address "192.0.2.10:9100"'),
-    "name-twice": ("a tcp://192.0.2.10\na tcp://192.0.2.11\n", "printers.txt:2: the name a is given already, on line 1"),
-    "control": ("a\x1b tcp://192.0.2.10\n", "printers.txt:1: the name holds a control character (0x1b)"),
-    "one-host": ("tcp_192.0.2.10 sim\ntcp://192.0.2.10\n",
-                 "printers.txt:2: the host tcp_192.0.2.10 is the printer of line 1 already"),
-}
+# Each refused with its file, line and reason, and no host made of it.
+BAD_PORTS_FILES = [
+    ("a b tcp://192.0.2.10\n", ":1: expected [NAME] ADDRESS, not 3 words"),
+    ("tcp://192.0.2.10 tcp://192.0.2.11\n", ":1: two addresses on one line"),
+    ("\n192.0.2.10:9100\n", ':2: bad port address "192.0.2.10:9100"'),
+    ("a tcp://192.0.2.10\na tcp://192.0.2.11\n", ":2: the name a is given already, on line 1"),
+    ("a\x1b tcp://192.0.2.10\n", ":1: the name holds a control character (0x1b)"),
+    ("a tcp://192.0.2.10\xc2\x9b\n", ":1: the address holds a control character (U+009b)"),
+    ("tcp_192.0.2.10 sim\ntcp://192.0.2.10\n", ":2: the host tcp_192.0.2.10 is the printer of line 1 already"),
+]
 
 
-@pytest.mark.parametrize("case", BAD_PORTS_FILES)
-def test_the_inventory_plugin_refuses_a_bad_ports_file(collections, tmp_path, case):
-    text, reason = BAD_PORTS_FILES[case]
-    done = inventory(collections, tmp_path, text)
-    assert reason in done.stderr.replace("\n", " ")
+def test_the_inventory_plugin_refuses_a_bad_ports_file(collections, tmp_path):
+    done = inventory(collections, tmp_path, [text for text, _ in BAD_PORTS_FILES])
+    warnings = " ".join(done.stderr.split())
+    for index, (_, reason) in enumerate(BAD_PORTS_FILES):
+        assert f"printers{index}.txt{reason}" in warnings, reason
     assert json.loads(done.stdout)["_meta"]["hostvars"] == {}

@@ -15,19 +15,20 @@ options:
         example C(tcp://192.0.2.10:9100), C(serial:/dev/ttyUSB0?baud=115200)
         or C(usb:/dev/usb/lp0).
       - Exactly one of I(port), I(printers) and I(ports_file) is required.
-      - The module does not read the host variable C(autocut_port) that the
-        M(autocut.printer.ports) inventory sets by itself; give it as
-        C(port: "{{ autocut_port }}").
+      - "The module does not read the host variable C(autocut_port) that the
+        autocut.printer.ports inventory sets by itself; give it as
+        C(port: \"{{ autocut_port }}\")."
     type: str
   printers:
     description:
       - Several printers of the managed host, worked on in one run of
-        autocutctl (at the same time): each an address, or a dictionary with
+        autocutctl, at the same time; each an address, or a dictionary with
         C(port), the address, and an optional C(name).
       - A name or an address holds no space, no C(#) and no control
         character. The results are in I(printers), by name, or by address
         for a printer without one.
     type: list
+    version_added: 2.0.0
     elements: raw
   ports_file:
     description:
@@ -35,6 +36,7 @@ options:
         C(--ports-file)), a printer a line, C([NAME] ADDRESS), C(#) starting
         a comment; its printers are worked on as those of I(printers).
     type: path
+    version_added: 2.0.0
   timeout:
     description:
       - How long to wait for each reply of the printer, in seconds (C(3),

@@ -118,7 +118,8 @@ def parse_ports_file(text, source):
     # One line per newline: a lone carriage return is a space, as for autocutctl.
     for number, line in enumerate(text.split('\n'), 1):
         where = '%s:%d' % (source, number)
-        body, _, comment = line.partition('#')
+        body, hash_sign, comment = line.partition('#')
+        del hash_sign
         words = [word for word in SPACE.split(body) if word]
         if not words:
             continue

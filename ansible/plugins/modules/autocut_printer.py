@@ -62,11 +62,12 @@ options:
         The file is a document that the module takes back as I(src) or
         I(config), to undo the change.
       - The printers are read with C(autocutctl get) before the writes, in the
-        same run: what apply reports gives the document after and the fields
-        it changed, not the whole document before. A printer that cannot be
-        read then gets no write.
+        same task, because what apply reports gives the document after and the
+        fields it changed, not the whole document before. A printer that
+        cannot be read then gets no write.
       - Nothing is kept in check mode, nor for a printer that was not changed.
     type: bool
+    version_added: 2.0.0
     default: false
   backup_dir:
     description:
@@ -74,6 +75,7 @@ options:
         managed host in it; a relative path is taken from the playbook's
         folder. The C(backups) folder beside the playbook when not given.
     type: path
+    version_added: 2.0.0
   state:
     description:
       - C(present) puts the printer in the state of the document.

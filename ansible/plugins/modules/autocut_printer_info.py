@@ -61,7 +61,7 @@ port:
 printers:
   description:
     - With I(printers) or I(ports_file), each printer's result by its name, or
-      its address when it has none: the keys a task with I(port) returns,
+      its address when it has none; the keys a task with I(port) returns,
       with I(failed) and, for a failure, I(msg).
   returned: with I(printers) or I(ports_file)
   type: dict
