@@ -248,15 +248,17 @@ def commands_of_a_read(tmp_path):
 
 @pytest.mark.parametrize("silent_in,changed", [("read", False), ("write", True)])
 def test_a_printer_that_falls_silent_fails_its_task(playbook, tmp_path, silent_in, changed):
-    """Silent in the first read: nothing was written. Silent from the first
-    write on: the printer cannot be read back, what was changed is not known,
-    and the task says that a write may have been made."""
+    """Silent in the first read: nothing was written, and nothing backed up.
+    Silent from the first write on: the printer cannot be read back, what
+    was changed is not known, the task says that a write may have been made,
+    and the document before is backed up (read once for the backup, once by
+    apply, before the writes)."""
     reads = commands_of_a_read(tmp_path)
     printer = VirtualPrinter(tmp_path / "silent.json", "--faults",
-                             f"silent-after={reads - 1 if silent_in == 'read' else reads}")
+                             f"silent-after={reads - 1 if silent_in == 'read' else 2 * reads}")
     try:
         run = playbook.run("configure.yml", hosts={"silent": {"autocut_port": printer.port, "autocut_timeout": "300ms"}},
-                           autocut_config=DOCUMENT_A)
+                           autocut_config=DOCUMENT_A, autocut_backup=True, autocut_backup_dir=str(tmp_path / "backups"))
     finally:
         printer.stop()
     assert run.failed() == {"silent": 1}
@@ -264,6 +266,7 @@ def test_a_printer_that_falls_silent_fails_its_task(playbook, tmp_path, silent_i
     assert (result["result"], result["code"], result["changed"]) == ("ERR_NO_RESPONSE", -64, changed)
     assert ("what was changed is not known" in result["msg"]) == changed
     assert ("changes" in result) != changed
+    assert [json.loads(path.read_text()) for path in backups(tmp_path)] == [whole({})] * changed
 
 
 # Arguments refused before anything is sent, a host each, all on one
@@ -399,6 +402,7 @@ def test_several_printers_in_one_task(playbook, fleet, tmp_path, form):
     for key, name in zip(keys(fleet), LIVE):
         assert (printers[key]["changed"], printers[key]["failed"]) == (True, False)
         assert printers[key]["configuration"] == read_back(fleet[name]) == whole(DOCUMENT_A)
+    assert list((tmp_path / "ansible-remote").rglob("autocut-ports-*")) == [], "the temporary ports file is removed"
 
     second = playbook.run("configure.yml", hosts=host, autocut_config=DOCUMENT_A)
     assert (second.returncode, second.changed()) == (0, {"store": 0})
@@ -522,6 +526,8 @@ FLEET_REFUSALS = {
     "space-in-name": ({"autocut_printers": [{"name": "front desk", "port": PORT}]},
                       "printers[0]: the name 'front desk' holds a space"),
     "no-port": ({"autocut_printers": [{"name": "front"}]}, 'printers[0]: expected an address or {name, port}'),
+    "name-is-an-address": ({"autocut_printers": [PORT, {"name": "sim", "port": "tcp://127.0.0.1:7"}]},
+                           "autocutctl: printers[1]: two addresses on one line"),
     "missing-file": ({"autocut_ports_file": "/nonexistent/printers.txt"}, "/nonexistent/printers.txt"),
 }
 

@@ -177,6 +177,10 @@ class Autocutctl(object):
             reason = first_paragraph(err or out) or 'autocutctl refused its arguments'
             if data is not None and reason.startswith('autocutctl: -: '):
                 reason = 'autocutctl: %s: %s' % (data_name, reason[len('autocutctl: -: '):])
+            if self.temporary:
+                # The temporary ports file has a line per item of printers, in order.
+                reason = re.sub(r'(ports file )?%s:([0-9]+)' % re.escape(self.temporary[0]),
+                                lambda match: 'printers[%d]' % (int(match.group(2)) - 1), reason)
             self.module.fail_json(msg=reason, rc=rc, stderr=err, changed=False)
         if rc not in expected + (EXIT_PRINTER_FAILED, EXIT_INTERRUPTED):
             reason = 'autocutctl ended with exit code %d' % rc

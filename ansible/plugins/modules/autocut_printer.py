@@ -341,18 +341,13 @@ class Task(object):
             changes = None if line.get('changes') is None else field_changes(line['changes'], 'from', 'to')
             result = dict(port=line['port'], configuration=line.get('configuration'))
             if printer_failed(rc, line, self.tool.single):
-                extra = dict(configuration=line.get('configuration'),
-                             may_be_in_setting_mode=bool(line.get('mayBeInSettingMode')))
-                if self.tool.single:
-                    self.tool.fail_printer(rc, line, changes, **extra)
                 msg, changed, fields = self.tool.failure(rc, line, changes)
-                result.update(fields, failed=True, changed=changed, msg=msg, **extra)
+                result.update(fields, failed=True, changed=changed, msg=msg,
+                              may_be_in_setting_mode=bool(line.get('mayBeInSettingMode')))
             elif line.get('outcome') not in ('changed', 'unchanged') or changes is None or line.get('atRisk'):
                 unknown = changes is None or bool(line.get('atRisk'))
                 msg = '%s: autocutctl reported the outcome %r%s' % (
                     line['port'], line.get('outcome'), '; what was changed is not known' if unknown else '')
-                if self.tool.single:
-                    self.module.fail_json(msg=msg, rc=rc, changed=unknown or bool(changes), changes=changes)
                 result.update(failed=True, changed=unknown or bool(changes), changes=changes, msg=msg, rc=rc)
             else:
                 result.update(changed=line['outcome'] == 'changed' or bool(changes), changes=changes,
@@ -361,7 +356,8 @@ class Task(object):
                 if self.module._diff and isinstance(line.get('configuration'), dict):
                     result['diff'] = document_diff(line, self.before[key], line['configuration'])
                 if self.backup and result['changed']:
-                    # The action plugin takes it to the controller.
+                    # The action plugin takes it to the controller, failed or not:
+                    # a printer changed in part has a document before too.
                     result['backup_document'] = self.before[key]
             self.results[key] = result
         return rc, lines
@@ -370,6 +366,8 @@ class Task(object):
         module = self.module
         if self.tool.single:
             result = self.results[printer_key(lines[0])]
+            if result.pop('failed', False):
+                module.fail_json(stderr=self.tool.stderr, **result)
             module.exit_json(**result)
         for result in self.results.values():
             result.setdefault('failed', False)
