@@ -414,22 +414,27 @@ def test_several_printers_in_one_task(playbook, fleet, tmp_path, form):
         {key: whole(DOCUMENT_A) for key in keys(fleet)}
 
 
-@pytest.mark.parametrize("playbook_file", ["configure.yml", "report.yml"])
-def test_a_dead_printer_of_a_fleet_fails_the_task_with_its_reason(playbook, fleet, tmp_path, playbook_file):
+@pytest.mark.parametrize("playbook_file,backup", [("configure.yml", False), ("configure.yml", True),
+                                                  ("report.yml", False)], ids=["apply", "backup", "info"])
+def test_a_dead_printer_of_a_fleet_fails_the_task_with_its_reason(playbook, fleet, tmp_path, playbook_file, backup):
+    """With backups the dead printer fails in the read before the writes,
+    and the others are written all the same."""
     names = ("pos1", "dead", "pos2")
     run = playbook.run(playbook_file, hosts={"store": printers_of(tmp_path, fleet, "printers", names)},
-                       autocut_config=DOCUMENT_A)
+                       autocut_config=DOCUMENT_A, autocut_backup=backup, autocut_backup_dir=str(tmp_path / "backups"))
     assert run.failed() == {"store": 1}
     result = run.result("store")
     writes = playbook_file == "configure.yml"
     assert result["changed"] == writes
     dead = result["printers"]["dead"]
     assert (dead["failed"], dead["changed"], dead["result"], dead["code"]) == (True, False, "ERR_PORT_60", -60)
+    assert list(result["printers"]) == [fleet["pos1"], "dead", "pos2"]
     assert result["msg"].startswith(f"1 of 3 printers failed: dead: {fleet['dead']}: ")
     assert f"cannot connect to {fleet['dead']}: Connection refused" in result["msg"]
     for key, name in ((fleet["pos1"], "pos1"), ("pos2", "pos2")):
         assert (result["printers"][key]["failed"], result["printers"][key]["changed"]) == (False, writes)
         assert read_back(fleet[name]) == whole(DOCUMENT_A if writes else {})
+    assert len(backups(tmp_path)) == 2 * backup
 
 
 def backups(tmp_path):

@@ -288,6 +288,7 @@ class Task(object):
         self.backup = module.params['backup'] and not module.check_mode
         self.results = {}
         self.before = {}
+        self.order = []
 
     def read_before(self):
         """Each printer's whole document before any write, for diff mode and
@@ -295,6 +296,7 @@ class Task(object):
         fields, not the document before. A printer that cannot be read is
         written nothing: its backup could not be made."""
         rc, lines = self.tool.run(['get'])
+        self.order = [printer_key(line) for line in lines]
         readable = []
         for line in lines:
             if printer_failed(rc, line, self.tool.single) or not isinstance(line.get('configuration'), dict):
@@ -369,6 +371,9 @@ class Task(object):
             if result.pop('failed', False):
                 module.fail_json(stderr=self.tool.stderr, **result)
             module.exit_json(**result)
+        # In the order given, those that could not be read among the others.
+        self.results = dict((key, self.results[key]) for key in self.order + [
+            key for key in self.results if key not in self.order])
         for result in self.results.values():
             result.setdefault('failed', False)
         changed = any(result['changed'] for result in self.results.values())
