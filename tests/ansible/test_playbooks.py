@@ -206,7 +206,8 @@ def test_diff_mode_shows_both_whole_documents_nested(playbook, fleet, check):
     for host in LIVE:
         diff = run.result(host)["diff"]
         assert (diff["before"], diff["after"]) == (whole(DOCUMENT_A), whole(DOCUMENT_B))
-        assert fleet[host] in diff["before_header"]
+        assert (diff["before_header"], diff["after_header"]) == (
+            f"{fleet[host]} (printer)", f"{fleet[host]} ({'planned' if check else 'read back'})")
         assert read_back(fleet[host]) == whole(DOCUMENT_A if check else DOCUMENT_B)
     assert "-    \"cutSetting\": 258," in run.output and "+    \"cutSetting\": 3," in run.output
 

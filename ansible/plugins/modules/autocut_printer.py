@@ -267,12 +267,12 @@ def with_changes(document, changes):
     return after
 
 
-def document_diff(line, before, after):
-    """Diff mode's whole documents, the printer's and the desired one, in
-    the same nested form."""
+def document_diff(line, before, after, what):
+    """Diff mode's whole documents, the printer's before and after (`what`:
+    read back, or as planned), in the same nested form."""
     where = line['port'] if not line.get('name') else '%s (%s)' % (line['name'], line['port'])
     return dict(before=before, after=after, before_header='%s (printer)' % where,
-                after_header='%s (desired)' % where)
+                after_header='%s (%s)' % (where, what))
 
 
 class Task(object):
@@ -331,7 +331,8 @@ class Task(object):
             result = dict(changed=bool(line.get('differs')), port=line['port'], changes=changes,
                           plan=line.get('plan', []), result=line.get('result'), code=line.get('code'))
             if key in self.before:
-                result['diff'] = document_diff(line, self.before[key], with_changes(self.before[key], changes))
+                after = with_changes(self.before[key], changes)
+                result['diff'] = document_diff(line, self.before[key], after, 'planned')
             self.results[key] = result
         return rc, lines
 
@@ -356,7 +357,7 @@ class Task(object):
                               result=line.get('result'), code=line.get('code'))
             if key in self.before:
                 if self.module._diff and isinstance(line.get('configuration'), dict):
-                    result['diff'] = document_diff(line, self.before[key], line['configuration'])
+                    result['diff'] = document_diff(line, self.before[key], line['configuration'], 'read back')
                 if self.backup and result['changed']:
                     # The action plugin takes it to the controller, failed or not:
                     # a printer changed in part has a document before too.
