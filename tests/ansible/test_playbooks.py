@@ -592,6 +592,15 @@ def test_the_inventory_plugin_makes_a_host_per_printer(collections, tmp_path):
     assert (members["scheme_tcp"], members["scheme_serial"]) == (["kitchen", "tcp_192.0.2.12_9100"], ["bar"])
 
 
+def test_the_inventory_plugin_leaves_the_connection_and_group_when_told(collections, tmp_path):
+    done = inventory(collections, tmp_path, ["kitchen tcp://192.0.2.10\n"], connection="", group="")
+    assert done.returncode == 0, done.stderr
+    listing = json.loads(done.stdout)
+    assert listing["_meta"]["hostvars"] == {"kitchen": {"autocut_port": "tcp://192.0.2.10",
+                                                        "autocut_printer_name": "kitchen"}}
+    assert "printers" not in listing and listing["ungrouped"]["hosts"] == ["kitchen"]
+
+
 # Each refused with its file, line and reason, and no host made of it.
 BAD_PORTS_FILES = [
     ("a b tcp://192.0.2.10\n", ":1: expected [NAME] ADDRESS, not 3 words"),
