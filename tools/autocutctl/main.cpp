@@ -73,6 +73,14 @@ int main(int argc, char** argv) {
          "\nautocutctl: interrupted a third time: ending at once, with no outcome; a printer may be "
          "left in setting mode\n"});
 
+    if (!subcommand.TakesPrinters()) {
+        std::string note;
+        const unsigned jobs = DescriptorLimit::Apply(request.workers, &note);
+        if (!note.empty()) std::fprintf(stderr, "autocutctl: %s\n", note.c_str());
+        return subcommand.RunAlone({request.json, request.quiet, request.trace, request.timeoutMs, request.lockWaitMs,
+                                    jobs, Interruption::StopFlag(), Interruption::StopAtOnceFlag(), stdout, stderr});
+    }
+
     AutocutLibrary library;
     std::string error;
     if (!library.Load("", &error)) {
