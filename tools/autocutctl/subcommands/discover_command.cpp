@@ -35,18 +35,23 @@ bool Print(std::FILE* out, const std::string& text) {
 }  // namespace
 
 void DiscoverCommand::AddArguments(CLI::App& app) {
-    app.add_option("--network", networkTexts_,
-                   "also try the hosts of an IPv4 range on raw TCP: CIDR[:PORT] (port 9100); repeat for more")
+    app.description(app.get_description() +
+                    "\n\nUSB printers and serial lines are listed; with --network, the hosts of an\n"
+                    "IPv4 range that accept a connection on raw TCP (the range's network and\n"
+                    "broadcast addresses left out), --jobs of them at once (64). --probe reads\n"
+                    "setting 100 from each (--timeout for its reply) and drops those that do\n"
+                    "not answer as this printer does. Exit code 5: no printer found.");
+    app.add_option("--network", networkTexts_, "an IPv4 range to scan, port 9100 unless given; repeat for more")
         ->type_name("CIDR[:PORT]")
         ->allow_extra_args(false);
-    app.add_flag("--large-range", largeRange_, "let --network scan a range wider than a /22 (up to a /16)");
+    app.add_flag("--large-range", largeRange_, "scan a range wider than a /22 (to a /16)");
     app.add_option("--connect-timeout", connectTimeoutText_, "the wait for each TCP connection (1s)")
         ->type_name("DURATION");
-    app.add_option("--kind", kindTexts_, "only candidates of a kind: usb, serial or tcp; repeat for more")
+    app.add_option("--kind", kindTexts_, "only usb, serial or tcp; repeat for more")
         ->type_name("KIND")
         ->allow_extra_args(false);
-    app.add_flag("--probe", probe_, "keep only those that answer a read of setting 100 (nothing written)");
-    app.add_option("-o,--output", outputPath_, "write them as a ports file, whole or not at all; - for stdout")
+    app.add_flag("--probe", probe_, "keep those that answer a read of setting 100");
+    app.add_option("-o,--output", outputPath_, "write them as a ports file; - for stdout")
         ->type_name("FILE");
 }
 
