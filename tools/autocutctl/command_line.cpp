@@ -177,7 +177,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, const char* defa
     const std::string globalFooter = GlobalOptionsFooter(app);
     for (const auto& [sub, subcommand] : subcommands) {
         sub->allow_extras();
-        sub->footer(globalFooter);
+        sub->footer(sub->get_footer().empty() ? globalFooter : sub->get_footer() + "\n" + globalFooter);
     }
 
     return command_line::ParseCommandLine<Request>(app, argc, argv, g.version, [&] {

@@ -35,12 +35,12 @@ bool Print(std::FILE* out, const std::string& text) {
 }  // namespace
 
 void DiscoverCommand::AddArguments(CLI::App& app) {
-    app.description(app.get_description() +
-                    "\n\nUSB printers and serial lines are listed; with --network, the hosts of an\n"
+    // Ahead of the global options in its help.
+    app.footer("USB printers and serial lines are listed; with --network, the hosts of an\n"
                     "IPv4 range that accept a connection on raw TCP (the range's network and\n"
                     "broadcast addresses left out), --jobs of them at once (64). --probe reads\n"
                     "setting 100 from each (--timeout for its reply) and drops those that do\n"
-                    "not answer as this printer does. Exit code 5: no printer found.");
+                    "not answer as this printer does. Exit code 5: no printer found.\n");
     app.add_option("--network", networkTexts_, "an IPv4 range to scan, port 9100 unless given; repeat for more")
         ->type_name("CIDR[:PORT]")
         ->allow_extra_args(false);
