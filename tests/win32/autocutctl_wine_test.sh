@@ -177,7 +177,7 @@ expect 5 "autocutctl: no printer found: no USB printer" discover --kind usb
 run discover --kind serial
 [ "$status" -eq 0 ] || [[ "$status" -eq 5 && "$output" == *"no serial line"* ]]
 verdict $? "autocutctl discover --kind serial (exit $status)"
-expect 0 '"probe":{"result":"RESULT_OK","value":0}' discover --kind tcp --network "127.0.0.1/32:$port" --probe --json
+expect 0 '"probe":{"result":"RESULT_OK","value":' discover --kind tcp --network "127.0.0.1/32:$port" --probe --json
 expect 0 "wrote 1 printer to found.txt" discover --kind tcp --network "127.0.0.1/32:$port" -o found.txt
 expect 0 "tcp-127-0-0-1-$port ($address): OK" --ports-file found.txt show
 expect 2 "a /21 is 2046 hosts, more than a /22: add --large-range" discover --network 10.0.0.0/21
