@@ -4,10 +4,14 @@
 
 #include <sstream>
 
+#include "autocut/sim.h"
 #include "candidate.h"
 #include "candidate_output.h"
+#include "command_line.h"
+#include "exit_code.h"
 #include "network_range.h"
 #include "ports_file.h"
+#include "scoped_temp_dir.h"
 
 namespace {
 
@@ -124,6 +128,51 @@ TEST(Candidates, TableColumnsAsWideAsTheirWidest) {
               "ADDRESS               KIND  NAME           FOUND\n"
               "tcp://192.0.2.7:9100  tcp   tcp-192-0-2-7  accepts connections\n"
               "usb:1208:514          usb   t1             04B8:0202, serial A1, Maker T1\n");
+}
+
+autocut::tools::CommandLine Parse(std::vector<const char*> args) {
+    autocut::sim::RegisterSimScheme();
+    args.insert(args.begin(), "autocutctl");
+    // AUTOCUT_PORT is no printer given to discover.
+    return autocut::tools::ParseCommandLine(static_cast<int>(args.size()), args.data(), "sim");
+}
+
+TEST(DiscoverArguments, RefusedWithOneLineThatSaysWhy) {
+    autocut_test::ScopedTempDir dir("discover-arguments");
+    const std::string folder = dir.Path();
+    const struct {
+        std::vector<const char*> args;
+        std::string reason;
+    } cases[] = {
+        {{"discover", "--network", "10.0.0.0/21"}, "a /21 is 2046 hosts, more than a /22: add --large-range"},
+        {{"discover", "--large-range"}, "--large-range is for --network: give a range to scan"},
+        {{"discover", "--kind", "lpt"}, "--kind 'lpt': expected usb, serial or tcp"},
+        {{"discover", "--kind", "tcp"}, "--kind tcp needs --network: the range to scan"},
+        {{"discover", "--kind", "usb", "--network", "192.0.2.0/24"}, "--network is given, yet --kind leaves tcp out"},
+        {{"discover", "--connect-timeout", "0"}, "--connect-timeout: '0' is out of range: 1ms to 60s"},
+        {{"discover", "-o", folder.c_str()}, "-o " + folder + ": is a directory"},
+        {{"--port", "sim", "discover"}, "discover finds printers: --port and --ports-file are for the subcommands"},
+        {{"--ports-file", "-", "discover"}, "discover finds printers: --port and --ports-file are for the subcommands"},
+    };
+    for (const auto& c : cases) {
+        const autocut::tools::CommandLine parsed = Parse(c.args);
+        EXPECT_FALSE(parsed.request) << c.reason;
+        EXPECT_EQ(parsed.exitCode, autocut::command_line::kExitBadArguments) << c.reason;
+        EXPECT_NE(parsed.errors.find(c.reason), std::string::npos) << parsed.errors;
+        EXPECT_NE(parsed.errors.find("(see autocutctl discover --help)\n"), std::string::npos) << parsed.errors;
+    }
+}
+
+TEST(DiscoverArguments, TakesNoPrinterAndKeepsJobsAsAsked) {
+    for (const auto& [args, jobs] : {std::pair{std::vector<const char*>{"discover"}, 64u},
+                                    std::pair{std::vector<const char*>{"-j", "300", "discover", "--network", "192.0.2.0/24"},
+                                              300u}}) {
+        const autocut::tools::CommandLine parsed = Parse(args);
+        ASSERT_TRUE(parsed.request) << parsed.errors;
+        EXPECT_TRUE(parsed.request->ports.empty());
+        EXPECT_EQ(parsed.request->workers, jobs);
+        EXPECT_FALSE(parsed.request->subcommand->TakesPrinters());
+    }
 }
 
 }  // namespace
