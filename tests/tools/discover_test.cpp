@@ -171,13 +171,19 @@ TEST(DiscoverNothing, AConnectionThatHangsIsGivenUpAfterTheConnectTimeoutOrAtCtr
     RunResult r = Ctl({"discover", "--kind", "tcp", "--network", network, "--connect-timeout", "200ms"});
     EXPECT_EQ(r.code, 5) << r.err;
 
-    ChildProcess scan({AUTOCUTCTL_PATH, "discover", "--kind", "tcp", "--network", network, "--connect-timeout", "60s"});
+    autocut_test::ScopedTempDir dir("discover");
+    const std::string file = dir.File("found.txt");
+    ChildProcess scan({AUTOCUTCTL_PATH, "discover", "--kind", "tcp", "--network", network, "--connect-timeout", "60s",
+                       "-o", file});
     ::usleep(300 * 1000);
     const auto signalled = std::chrono::steady_clock::now();
     scan.Signal(SIGINT);
     EXPECT_EQ(scan.Wait(10000), 4);
     EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(5));
-    EXPECT_NE(scan.Errors().find("autocutctl: interrupted: what was found before is shown\n"), std::string::npos);
+    const std::string errors = scan.Errors();
+    EXPECT_NE(errors.find("autocutctl: interrupted: " + file + " was not written\n"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("autocutctl: interrupted: what was found before is shown\n"), std::string::npos) << errors;
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 }  // namespace

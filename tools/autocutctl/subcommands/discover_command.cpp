@@ -189,7 +189,8 @@ int DiscoverCommand::RunAlone(const StandaloneRun& run) const {
     const bool interrupted = run.stop.load();
 
     bool written = true;
-    if (run.json) {
+    // -o - puts the ports file on standard output, in place of the rest.
+    if (run.json && outputPath_ != "-") {
         std::string text;
         for (const Candidate& c : candidates) text += JsonLine(CandidateJson(c, probe_)) + "\n";
         text += JsonLine({{"schema", kJsonSchema},
@@ -199,7 +200,10 @@ int DiscoverCommand::RunAlone(const StandaloneRun& run) const {
     } else if (!candidates.empty() && outputPath_ != "-") {
         written = Print(run.out, CandidateTable(candidates));
     }
-    if (!candidates.empty() && !outputPath_.empty()) {
+    // A scan cut short would leave an inventory that looks whole.
+    if (interrupted && !outputPath_.empty() && outputPath_ != "-") {
+        Say(run.err, "interrupted: " + outputPath_ + " was not written");
+    } else if (!candidates.empty() && !outputPath_.empty()) {
         const std::string file = CandidatePortsFile(candidates);
         std::string error;
         if (outputPath_ == "-") {
