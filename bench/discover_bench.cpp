@@ -47,6 +47,10 @@ void ScanSlash24(benchmark::State& state, bool hung) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(ScanSlash24, nothing-listens, false)->Arg(64)->Arg(256)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ScanSlash24, one-hangs, true)->Arg(64)->Arg(256)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ScanSlash24, nothing - listens, false)
+    ->Arg(64)
+    ->Arg(256)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ScanSlash24, one - hangs, true)->Arg(64)->Arg(256)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

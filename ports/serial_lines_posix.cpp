@@ -104,8 +104,7 @@ bool ListSerialLinesIn(const std::string& sysRoot, const std::string& devRoot, s
         line.description = DescriptionOf(tty, sysRoot);
         found.push_back(line);
     }
-    std::sort(found.begin(), found.end(),
-              [](const SerialDevice& a, const SerialDevice& b) { return a.path < b.path; });
+    std::sort(found.begin(), found.end(), [](const SerialDevice& a, const SerialDevice& b) { return a.path < b.path; });
     *lines = std::move(found);
     return true;
 }

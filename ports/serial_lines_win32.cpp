@@ -52,7 +52,8 @@ bool ListSerialLines(std::vector<SerialDevice>* lines, std::string* error) {
         if (read == ERROR_MORE_DATA) continue;
         if (read != ERROR_SUCCESS) {
             RegCloseKey(key);
-            *error = "the serial lines could not be listed: " + support::SystemMessage(static_cast<unsigned long>(read));
+            *error =
+                "the serial lines could not be listed: " + support::SystemMessage(static_cast<unsigned long>(read));
             return false;
         }
         if (type != REG_SZ || dataLength == 0) continue;

@@ -1,12 +1,13 @@
 // The serial lines found in a sysfs and a device folder made for each case:
 // which ttys count, the stable name taken as the address, the description.
+#include "serial_lines.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "scoped_temp_dir.h"
-#include "serial_lines.h"
 
 namespace {
 
@@ -62,11 +63,7 @@ const std::vector<SerialCase> kCases = {
      {},
      {},
      {{"serial:ROOT/ttyS0", "ROOT/ttyS0", ""}, {"serial:ROOT/ttyS3", "ROOT/ttyS3", ""}}},
-    {"terminals without a device are not lines",
-     {{"tty0", "", {}}, {"console", "", {}}, {"ptmx", "", {}}},
-     {},
-     {},
-     {}},
+    {"terminals without a device are not lines", {{"tty0", "", {}}, {"console", "", {}}, {"ptmx", "", {}}}, {}, {}, {}},
     {"in order of the device, whatever the folder's order; a by-id link to another device is not taken",
      {{"ttyUSB1", "pci0/usb1/1-3/1-3:1.0/ttyUSB1", {}}, {"ttyAMA0", "platform/uart0", {}}},
      {},

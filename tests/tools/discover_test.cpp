@@ -71,7 +71,8 @@ protected:
     }
     void Start() {
         Stop();
-        auto sim = std::make_unique<ChildProcess>(std::vector<std::string>{AUTOCUT_SIM_PATH, "--listen", "127.77.0.2:0"});
+        auto sim =
+            std::make_unique<ChildProcess>(std::vector<std::string>{AUTOCUT_SIM_PATH, "--listen", "127.77.0.2:0"});
         const std::string line = sim->ReadLine(5000);
         const std::string head = "listening on 127.77.0.2:";
         if (line.rfind(head, 0) != 0) return;
@@ -173,8 +174,8 @@ TEST(DiscoverNothing, AConnectionThatHangsIsGivenUpAfterTheConnectTimeoutOrAtCtr
 
     autocut_test::ScopedTempDir dir("discover");
     const std::string file = dir.File("found.txt");
-    ChildProcess scan({AUTOCUTCTL_PATH, "discover", "--kind", "tcp", "--network", network, "--connect-timeout", "60s",
-                       "-o", file});
+    ChildProcess scan(
+        {AUTOCUTCTL_PATH, "discover", "--kind", "tcp", "--network", network, "--connect-timeout", "60s", "-o", file});
     ::usleep(300 * 1000);
     const auto signalled = std::chrono::steady_clock::now();
     scan.Signal(SIGINT);

@@ -50,7 +50,8 @@ const RangeCase kRanges[] = {
     {"printers.local/24", false, "", "", 0, 0,
      "--network printers.local/24: expected an IPv4 network as ADDRESS/PREFIX[:PORT], as 192.0.2.0/24 or "
      "192.0.2.0/24:9100"},
-    {"192.0.2.0/24:0", false, "", "", 0, 0, "--network 192.0.2.0/24:0: the port: '0' is not a number from 1 to 65535 (decimal, or hex after 0x)"},
+    {"192.0.2.0/24:0", false, "", "", 0, 0,
+     "--network 192.0.2.0/24:0: the port: '0' is not a number from 1 to 65535 (decimal, or hex after 0x)"},
 };
 
 TEST(NetworkRange, ParsedAndItsHosts) {
@@ -95,8 +96,8 @@ TEST(Candidates, NamedByModelElseByKindAndAddressEachOnce) {
     autocut::tools::NameCandidates(&candidates);
     std::vector<std::string> names;
     for (const Candidate& c : candidates) names.push_back(c.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"tm-t88v-2", "tm-t88v-2-2", "usb-04b8-0202-A-3", "usb-04b8-0e15", "ttyUSB0",
-                                               "COM3", "tcp-192-0-2-7", "tcp-192-0-2-7-19100"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"tm-t88v-2", "tm-t88v-2-2", "usb-04b8-0202-A-3", "usb-04b8-0e15",
+                                               "ttyUSB0", "COM3", "tcp-192-0-2-7", "tcp-192-0-2-7-19100"}));
     EXPECT_EQ(candidates[0].manufacturer, "Maker");
     EXPECT_EQ(candidates[1].model, "TM T88V#2");
 }
@@ -164,9 +165,9 @@ TEST(DiscoverArguments, RefusedWithOneLineThatSaysWhy) {
 }
 
 TEST(DiscoverArguments, TakesNoPrinterAndKeepsJobsAsAsked) {
-    for (const auto& [args, jobs] : {std::pair{std::vector<const char*>{"discover"}, 64u},
-                                    std::pair{std::vector<const char*>{"-j", "300", "discover", "--network", "192.0.2.0/24"},
-                                              300u}}) {
+    for (const auto& [args, jobs] :
+         {std::pair{std::vector<const char*>{"discover"}, 64u},
+          std::pair{std::vector<const char*>{"-j", "300", "discover", "--network", "192.0.2.0/24"}, 300u}}) {
         const autocut::tools::CommandLine parsed = Parse(args);
         ASSERT_TRUE(parsed.request) << parsed.errors;
         EXPECT_TRUE(parsed.request->ports.empty());

@@ -84,7 +84,8 @@ std::string CandidateFacts(const Candidate& c) {
 
 std::string CandidateTable(const std::vector<Candidate>& candidates) {
     std::vector<std::array<std::string, 4>> rows = {{"ADDRESS", "KIND", "NAME", "FOUND"}};
-    for (const Candidate& c : candidates) rows.push_back({Shown(c.address), KindName(c.kind), c.name, CandidateFacts(c)});
+    for (const Candidate& c : candidates)
+        rows.push_back({Shown(c.address), KindName(c.kind), c.name, CandidateFacts(c)});
     std::array<size_t, 3> widths{};
     for (const auto& row : rows) {
         for (size_t column = 0; column < widths.size(); ++column) {

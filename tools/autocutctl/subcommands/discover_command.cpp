@@ -36,11 +36,12 @@ bool Print(std::FILE* out, const std::string& text) {
 
 void DiscoverCommand::AddArguments(CLI::App& app) {
     // Ahead of the global options in its help.
-    app.footer("USB printers and serial lines are listed; with --network, the hosts of an\n"
-                    "IPv4 range that accept a connection on raw TCP (the range's network and\n"
-                    "broadcast addresses left out), --jobs of them at once (64). --probe reads\n"
-                    "setting 100 from each (--timeout for its reply) and drops those that do\n"
-                    "not answer as this printer does. Exit code 5: no printer found.\n");
+    app.footer(
+        "USB printers and serial lines are listed; with --network, the hosts of an\n"
+        "IPv4 range that accept a connection on raw TCP (the range's network and\n"
+        "broadcast addresses left out), --jobs of them at once (64). --probe reads\n"
+        "setting 100 from each (--timeout for its reply) and drops those that do\n"
+        "not answer as this printer does. Exit code 5: no printer found.\n");
     app.add_option("--network", networkTexts_, "an IPv4 range to scan, port 9100 unless given; repeat for more")
         ->type_name("CIDR[:PORT]")
         ->allow_extra_args(false);
@@ -51,8 +52,7 @@ void DiscoverCommand::AddArguments(CLI::App& app) {
         ->type_name("KIND")
         ->allow_extra_args(false);
     app.add_flag("--probe", probe_, "keep those that answer a read of setting 100");
-    app.add_option("-o,--output", outputPath_, "write them as a ports file; - for stdout")
-        ->type_name("FILE");
+    app.add_option("-o,--output", outputPath_, "write them as a ports file; - for stdout")->type_name("FILE");
 }
 
 void DiscoverCommand::Finish() {
@@ -193,8 +193,8 @@ int DiscoverCommand::RunAlone(const StandaloneRun& run) const {
     if (run.json && outputPath_ != "-") {
         std::string text;
         for (const Candidate& c : candidates) text += JsonLine(CandidateJson(c, probe_)) + "\n";
-        text += JsonLine({{"schema", kJsonSchema},
-                          {"summary", {{"candidates", candidates.size()}, {"dropped", dropped}}}}) +
+        text += JsonLine(
+                    {{"schema", kJsonSchema}, {"summary", {{"candidates", candidates.size()}, {"dropped", dropped}}}}) +
                 "\n";
         written = Print(run.out, text);
     } else if (!candidates.empty() && outputPath_ != "-") {
@@ -233,7 +233,8 @@ int DiscoverCommand::RunAlone(const StandaloneRun& run) const {
                      std::to_string(range.Port());
         }
         if (dropped > 0) where += "; what was found did not answer as this printer does";
-        Say(run.err, "no printer found: " + where + (outputPath_.empty() || outputPath_ == "-" ? "" : "; " + outputPath_ + " was not written"));
+        Say(run.err, "no printer found: " + where +
+                         (outputPath_.empty() || outputPath_ == "-" ? "" : "; " + outputPath_ + " was not written"));
         return listed ? command_line::kExitNoneFound : command_line::kExitFailed;
     }
     return listed ? command_line::kExitSucceeded : command_line::kExitFailed;
