@@ -233,6 +233,7 @@ int DiscoverCommand::RunAlone(const StandaloneRun& run) const {
                      std::to_string(range.Port());
         }
         if (dropped > 0) where += "; what was found did not answer as this printer does";
+        if (networks_.empty()) where += " (--network CIDR scans for printers on raw TCP)";
         Say(run.err, "no printer found: " + where +
                          (outputPath_.empty() || outputPath_ == "-" ? "" : "; " + outputPath_ + " was not written"));
         return listed ? command_line::kExitNoneFound : command_line::kExitFailed;
