@@ -170,6 +170,18 @@ verdict $? "autocutctl --lock-timeout 300ms: the failure does not name the holde
 expect 0 "waiting for held.json, held by process $holder" --port sim:held.json --lock-timeout 60s show
 wait "$holder_pid"
 
+# discover: no USB printer here, and it says so in its own exit code; the
+# registry's serial lines are listed; the scan finds the sim, which the
+# probe keeps, and the ports file it writes is read back.
+expect 5 "autocutctl: no printer found: no USB printer" discover --kind usb
+run discover --kind serial
+[ "$status" -eq 0 ] || [[ "$status" -eq 5 && "$output" == *"no serial line"* ]]
+verdict $? "autocutctl discover --kind serial (exit $status)"
+expect 0 '"probe":{"result":"RESULT_OK","value":' discover --kind tcp --network "127.0.0.1/32:$port" --probe --json
+expect 0 "wrote 1 printer to found.txt" discover --kind tcp --network "127.0.0.1/32:$port" -o found.txt
+expect 0 "tcp-127-0-0-1-$port ($address): OK" --ports-file found.txt show
+expect 2 "a /21 is 2046 hosts, more than a /22: add --large-range" discover --network 10.0.0.0/21
+
 # The system's own message for a port that is not there, not a bare number.
 run --port serial:COM97 show
 [[ "$output" =~ "cannot open COM97: "[A-Za-z][^\(]*" (error "[0-9]+")" ]]

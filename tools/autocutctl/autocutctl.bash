@@ -15,7 +15,7 @@ _autocutctl_offer() {
 }
 
 _autocutctl() {
-    local subcommands="show top bottom get diff apply set-cut disable set-logo clear-logo help"
+    local subcommands="show top bottom get diff apply set-cut disable set-logo clear-logo discover help"
     local global="--port -p --ports-file --json --timeout --lock-timeout --jobs -j --quiet -q --trace -v --version --help -h"
     # The words up to the cursor, split at spaces alone: "serial:/dev/tty" is one.
     local line=${COMP_LINE:0:COMP_POINT} cur="" prev sub="" i
@@ -32,6 +32,7 @@ _autocutctl() {
     for ((i = 1; i < ${#words[@]}; i++)); do
         case ${words[i]} in
             --port | -p | --ports-file | --timeout | --lock-timeout | --jobs | -j | -o | --output) ((i++)) ;;
+            --network | --kind | --connect-timeout) ((i++)) ;;
             *) [[ " $subcommands " == *" ${words[i]} "* ]] && sub=${words[i]} && break ;;
         esac
     done
@@ -52,6 +53,10 @@ _autocutctl() {
         # The document, unless an option is begun.
         diff | apply) [[ $cur != -* ]] && _autocutctl_offer "$cur" "$(compgen -f -- "$cur")" && return 0 ;;
         --timeout) _autocutctl_offer "$cur" $'500ms\n1s\n3s\n10s'; return 0 ;;
+        --connect-timeout) _autocutctl_offer "$cur" $'200ms\n500ms\n1s\n3s'; return 0 ;;
+        --kind) _autocutctl_offer "$cur" $'usb\nserial\ntcp'; return 0 ;;
+        # An IPv4 range: nothing to offer but its form.
+        --network) return 0 ;;
         --lock-timeout) _autocutctl_offer "$cur" $'0\n1s\n10s\n60s'; return 0 ;;
         --jobs | -j) _autocutctl_offer "$cur" $'1\n2\n4\n8\n16\n64'; return 0 ;;
         --top-align | --bottom-align) _autocutctl_offer "$cur" $'left\ncentre\nright'; return 0 ;;
@@ -66,6 +71,7 @@ _autocutctl() {
             [[ $cur != -* ]] && _autocutctl_offer "$cur" "${subcommands// /$'\n'}" && return 0
             ;;
         get) options+=" -o --output" ;;
+        discover) options+=" --network --large-range --connect-timeout --kind --probe -o --output" ;;
         apply | set-cut | disable) options+=" --dry-run" ;;
         set-logo) options+=" --dry-run --top --top-align --top-lines --bottom --bottom-align --ext30 --ext40 --ext41 --ext42 --ext43" ;;
         clear-logo)

@@ -87,7 +87,8 @@ std::string MainFooter() {
             "  1  a printer failed, or a write was not confirmed by reading it back\n"
             "  2  bad arguments or a bad document: nothing was sent\n"
             "  3  differences found (diff, apply --dry-run), and no printer failed\n"
-            "  4  interrupted (Ctrl-C, SIGTERM) before every printer reached its state\n\n";
+            "  4  interrupted (Ctrl-C, SIGTERM) before every printer reached its state\n"
+            "  5  discover: no printer found\n\n";
     text += "Environment:\n"
             "  AUTOCUT_PORT     the printer when neither --port nor --ports-file is given\n"
             "  AUTOCUT_LIBRARY  the library file to load instead of the installed one\n";
@@ -176,7 +177,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, const char* defa
     const std::string globalFooter = GlobalOptionsFooter(app);
     for (const auto& [sub, subcommand] : subcommands) {
         sub->allow_extras();
-        sub->footer(globalFooter);
+        sub->footer(sub->get_footer().empty() ? globalFooter : sub->get_footer() + "\n" + globalFooter);
     }
 
     return command_line::ParseCommandLine<Request>(app, argc, argv, g.version, [&] {
@@ -210,6 +211,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, const char* defa
         request.json = g.json;
         request.quiet = g.quiet;
         request.trace = g.trace;
+        if (!subcommand.TakesPrinters()) {
+            Require(g.ports.empty() && g.portsFile.empty(),
+                    name + " finds printers: --port and --ports-file are for the subcommands that work on them", name);
+            request.workers = jobs;
+            return request;
+        }
         GatherPrinters(g, defaultPort, &request);
         subcommand.CheckPrinterCount(request.ports.size());
         // Without --jobs, every printer at once up to kDefaultJobs; --jobs may

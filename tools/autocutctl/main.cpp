@@ -63,6 +63,18 @@ int main(int argc, char** argv) {
     }
     const Request& request = *commandLine.request;
     const Subcommand& subcommand = *request.subcommand;
+    if (!subcommand.TakesPrinters()) {
+        // It writes nothing: a stop only cuts the search short.
+        Interruption::Install({"\nautocutctl: interrupted: stopping, with what was found so far (interrupt again "
+                               "to stop at once)\n",
+                               "\nautocutctl: interrupted again: stopping at once\n",
+                               "\nautocutctl: interrupted a third time: ending at once\n"});
+        std::string note;
+        const unsigned jobs = DescriptorLimit::Apply(request.workers, &note);
+        if (!note.empty()) std::fprintf(stderr, "autocutctl: %s\n", note.c_str());
+        return subcommand.RunAlone({request.json, request.quiet, request.trace, request.timeoutMs, request.lockWaitMs,
+                                    jobs, Interruption::StopFlag(), Interruption::StopAtOnceFlag(), stdout, stderr});
+    }
     // Not before: until a printer is reached, a signal may end the process as it always does
     // (a document read from a terminal, say).
     Interruption::Install(

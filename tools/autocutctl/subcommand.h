@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -35,6 +36,21 @@ struct PrinterSession {
     const std::atomic<bool>& stopAtOnce;
 };
 
+// What a subcommand that finds printers rather than works on those given
+// (discover) runs with: the global options and where to print.
+struct StandaloneRun {
+    bool json = false;
+    bool quiet = false;
+    bool trace = false;
+    int timeoutMs = 3000;
+    int lockWaitMs = 10000;
+    unsigned jobs = 1;  // --jobs: how much it does at once
+    std::atomic<bool>& stop;
+    const std::atomic<bool>& stopAtOnce;
+    std::FILE* out;
+    std::FILE* err;
+};
+
 // One subcommand of autocutctl: the one place for its arguments, what it
 // does to each printer and what it prints of it. The table
 // (subcommand_table.cpp) names each once; the command line, the printer job,
@@ -59,6 +75,13 @@ public:
     // Once the printers are known; throws UsageError when it cannot work on
     // that many (get -o: one).
     virtual void CheckPrinterCount(size_t /*printers*/) const {}
+
+    // Whether it works on the printers given (--port, --ports-file). One
+    // that does not is refused them, and RunAlone does the whole of its work.
+    virtual bool TakesPrinters() const { return true; }
+    // For one that takes no printers: runs once, prints what it found, and
+    // returns the exit code.
+    virtual int RunAlone(const StandaloneRun& run) const;
 
     // --- the run ---
 

@@ -4,6 +4,7 @@
 #include "clear_logo_command.h"
 #include "diff_command.h"
 #include "disable_command.h"
+#include "discover_command.h"
 #include "get_command.h"
 #include "read_command.h"
 #include "set_cut_command.h"
@@ -37,6 +38,7 @@ const std::vector<SubcommandRow>& SubcommandTable() {
         {"disable", "write 0 to setting 100 (no cut); all else stays", Make<DisableCommand>},
         {"set-logo", "change only the logo fields and extended items given", Make<SetLogoCommand>},
         {"clear-logo", "clear the top logo, the bottom logo or both", Make<ClearLogoCommand>},
+        {"discover", "list the printers on USB, serial lines and (--network) TCP", Make<DiscoverCommand>},
     };
     return table;
 }
