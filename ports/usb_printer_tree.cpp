@@ -23,7 +23,7 @@ std::string ReadAttribute(const std::string& path, bool* found = nullptr) {
     std::ostringstream text;
     text << in.rdbuf();
     std::string value = text.str();
-    while (!value.empty() && (value.back() == '\n' || value.back() == ' ')) value.pop_back();
+    while (!value.empty() && (value.back() == '\n' || value.back() == ' ' || value.back() == '\0')) value.pop_back();
     return value;
 }
 
@@ -106,7 +106,7 @@ bool ReadNode(const std::string& name, UsbPrinterNode* node) {
             p.serial.clear();
         }
         p.address = UsbAddress::NameOf(p.vendorId, p.productId, p.serial);
-        node->interface = below;
+        node->sysfsDeviceId = ReadAttribute(below + "/ieee1284_id");
         return true;
     }
     return false;

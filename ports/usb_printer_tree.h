@@ -12,8 +12,10 @@ namespace autocut::ports {
 // device that the printer driver made, the USB device it belongs to and the
 // device file (/dev/usb/lpN).
 struct UsbPrinterNode {
-    UsbPrinter printer;     // address, path, vendor, product and serial; no device ID
-    std::string interface;  // the sysfs folder of its USB interface, which holds ieee1284_id
+    UsbPrinter printer;  // address, path, vendor, product and serial; no device ID
+    // The IEEE 1284 device ID the printer driver keeps beside its interface
+    // (ieee1284_id, without the length); empty when there is none.
+    std::string sysfsDeviceId;
 };
 
 // Every such printer attached now, by path, read from sysfs alone: nothing is

@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "autocut/ports.h"
 #include "guarded_call.h"
@@ -53,16 +51,6 @@ bool ReadDeviceIdFromDevice(const std::string& path, std::string* id, std::strin
     return true;
 }
 
-// The copy the printer driver keeps in sysfs, without the length.
-std::string DeviceIdAttribute(const std::string& interface) {
-    std::ifstream in(interface + "/ieee1284_id", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string id = text.str();
-    while (!id.empty() && (id.back() == '\n' || id.back() == '\0')) id.pop_back();
-    return id;
-}
-
 }  // namespace
 
 bool ListUsbPrinters(std::vector<UsbPrinter>* printers, std::string* error) {
@@ -78,7 +66,7 @@ bool ListUsbPrinters(std::vector<UsbPrinter>* printers, std::string* error) {
             UsbPrinter& p = node.printer;
             std::string problem;
             if (!ReadDeviceIdFromDevice(p.path, &p.deviceId, &problem)) {
-                p.deviceId = DeviceIdAttribute(node.interface);
+                p.deviceId = node.sysfsDeviceId;
                 if (p.deviceId.empty()) p.problem = problem;
             }
             printers->push_back(p);
