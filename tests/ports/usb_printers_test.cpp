@@ -257,6 +257,12 @@ TEST_F(UsbPrinters, AutocutctlReachesAVirtualPrinterByName) {
         autocut_test::RunProgram({AUTOCUTCTL_PATH, "--port", "usb:04B8:0202/E2E", "--json", "get"});
     EXPECT_EQ(got.code, 0) << got.out << got.err;
     EXPECT_NE(got.out.find("\"cutSetting\":7"), std::string::npos) << got.out;
+    // Its name and its device file are one printer, which a fleet takes once.
+    const autocut_test::RunResult twice = autocut_test::RunProgram(
+        {AUTOCUTCTL_PATH, "--port", "usb:04b8:0202", "--port", "usb:/dev/usb/lp4", "show"});
+    EXPECT_EQ(twice.code, 2) << twice.out << twice.err;
+    EXPECT_NE(twice.err.find("usb:/dev/usb/lp4 is the same printer as usb:04b8:0202"), std::string::npos)
+        << twice.err;
     sim.Signal(SIGTERM);
     EXPECT_EQ(sim.Wait(5000), 0);
 }
