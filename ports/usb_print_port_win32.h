@@ -1,0 +1,91 @@
+#ifndef AUTOCUT_PORTS_USB_PRINT_PORT_WIN32_H
+#define AUTOCUT_PORTS_USB_PRINT_PORT_WIN32_H
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "stream_port.h"
+
+namespace autocut::ports {
+
+// A printer of the USB printing class on Windows, through its device
+// interface (\\?\usb#vid_04b8&pid_0202#...), or any \\.\ or \\?\ path that
+// reads and writes as one (a named pipe in the tests). Every transfer is
+// overlapped, so that a wait keeps the port's deadline and the host's request
+// to stop, and is cancelled when it ends.
+//
+// By name (usb:, usb:VID:PID[/SERIAL]) the printer is looked up each time a
+// connection is made: a replug moves its interface path, not its name.
+class UsbPrintPort : public StreamPort {
+public:
+    // What a name asks for: any printer when vendorId and productId are 0;
+    // any serial number when `serial` is empty.
+    struct Name {
+        unsigned vendorId = 0;
+        unsigned productId = 0;
+        std::string serial;
+    };
+    using Lister = std::function<bool(std::vector<UsbPrinter>*, std::string*)>;
+
+    // The device at `path`.
+    UsbPrintPort(std::string path, PortOptions options);
+    // The printer `name` picks among those `list` finds (ListUsbPrinters).
+    UsbPrintPort(Name name, PortOptions options, Lister list = ListUsbPrinters);
+    ~UsbPrintPort() override;
+    UsbPrintPort(const UsbPrintPort&) = delete;
+    UsbPrintPort& operator=(const UsbPrintPort&) = delete;
+
+    std::string Describe() const override;
+
+    // The address of a name: "usb:", "usb:04B8:0202", "usb:04B8:0202/SERIAL".
+    static std::string AddressOf(const Name& name);
+    // The path of the one printer in `printers` that `name` picks; false with
+    // a message that names what is attached when none or several match.
+    static bool Pick(const Name& name, const std::vector<UsbPrinter>& printers, std::string* path,
+                     std::string* error);
+    // The IEEE 1284 device ID the printer reports, read from the device at
+    // `path` within timeoutMs; false with the reason.
+    static bool ReadDeviceId(const std::string& path, int timeoutMs, std::string* id, std::string* error);
+    // The device ID in the driver's answer: a big-endian length that counts
+    // its own two bytes, then the text.
+    static std::string DeviceIdFromReply(const uint8_t* reply, size_t size);
+
+protected:
+    bool Connect(int timeoutMs, std::string* error) override;
+    bool Connected() const override { return handle_ != nullptr; }
+    void Disconnect() override;
+    IoResult ReadSome(uint8_t* buffer, size_t capacity, int timeoutMs) override;
+    IoResult WriteSome(const uint8_t* data, size_t length, int timeoutMs) override;
+    std::string ErrorText(int error) const override;
+
+private:
+    // Waits for an overlapped transfer's event; true when it completed.
+    bool WaitFor(void* event, int timeoutMs) const;
+    // Takes bytes of a completed read that the caller had no room for.
+    size_t TakeHeld(uint8_t* buffer, size_t capacity);
+
+    bool byName_;
+    Name name_;
+    Lister list_;
+    std::string path_;  // the device now: given, or found by name
+    void* handle_ = nullptr;
+    void* readEvent_ = nullptr;
+    void* writeEvent_ = nullptr;
+    // One read is kept under way across calls, so that a wait that ends
+    // loses nothing: what it brings is taken by the next call.
+    struct Overlapped;
+    std::unique_ptr<Overlapped> readOv_;
+    std::unique_ptr<Overlapped> writeOv_;
+    bool reading_ = false;
+    uint8_t readBuffer_[256];
+    size_t heldStart_ = 0;
+    size_t heldEnd_ = 0;
+};
+
+}  // namespace autocut::ports
+
+#endif
