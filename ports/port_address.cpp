@@ -38,8 +38,8 @@ bool PortAddress::Parse(const std::string& text, PortAddress* address, std::stri
         if (query != std::string::npos && !SerialLine::Parse(rest.substr(query + 1), &a.serial, error)) return false;
     } else if (StartsWith(text, "usb:", &rest)) {
         a.kind = Kind::Usb;
-        a.path = rest;
-        if (a.path.empty()) return fail("no device");
+        if (!UsbAddress::Parse(text, &a.usb, error)) return false;
+        a.path = a.usb.path;
     } else {
         return fail("not a tcp://, serial: or usb: address");
     }

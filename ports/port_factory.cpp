@@ -39,9 +39,13 @@ std::unique_ptr<HostPort> OpenBuiltIn(const std::string& text, const PortOptions
             return std::make_unique<SerialPort>(address.path, address.serial, options);
         case PortAddress::Kind::Usb:
 #ifdef _WIN32
-            *error = "usb: ports are printer-class device files, found on Linux only";
+            *error = "USB printers cannot be opened by this build on Windows";
             return nullptr;
 #else
+            if (address.usb.form != UsbAddress::Form::Path) {
+                *error = "USB printers by name are not resolved by this build; give the device file (usb:/dev/usb/lp0)";
+                return nullptr;
+            }
             return std::make_unique<FileStreamPort>("usb", address.path, options);
 #endif
     }
@@ -69,6 +73,9 @@ std::string BuiltInIdentity(const std::string& text) {
     PortAddress address;
     std::string ignored;
     if (!PortAddress::Parse(text, &address, &ignored)) return {};
+    if (address.kind == PortAddress::Kind::Usb && address.usb.form != UsbAddress::Form::Path) {
+        return address.usb.ToString();
+    }
     if (address.kind != PortAddress::Kind::Tcp) return DeviceIdentity(address.path);
     std::string host = address.host;
     std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -132,17 +139,20 @@ public:
     }
 
 private:
-    // Only the kinds of port that work on this system: printer-class device
-    // files are a Linux thing, and Windows names its serial lines COMn.
+    // Each system's own words for a device: Windows names its serial lines
+    // COMn and its USB devices by interface path.
     SchemeTable()
         : schemes_{
               {"tcp", "tcp://HOST[:PORT]", CheckBuiltIn, OpenBuiltIn, "raw TCP, port 9100 unless given; [V6] for IPv6",
                BuiltInIdentity},
 #ifdef _WIN32
               {"serial", "serial:COMn[?OPTIONS]", CheckBuiltIn, OpenBuiltIn, kSerialSummary, BuiltInIdentity},
+              {"usb", kUsbForm, CheckBuiltIn, OpenBuiltIn,
+               std::string(kUsbSummary) + "one device interface path (\\\\?\\usb#vid_04b8&pid_0202#...)",
+               BuiltInIdentity},
 #else
               {"serial", "serial:DEVICE[?OPTIONS]", CheckBuiltIn, OpenBuiltIn, kSerialSummary, BuiltInIdentity},
-              {"usb", "usb:PATH", CheckBuiltIn, OpenBuiltIn, "a printer-class USB device file (/dev/usb/lp0)",
+              {"usb", kUsbForm, CheckBuiltIn, OpenBuiltIn, std::string(kUsbSummary) + "one device file (/dev/usb/lp0)",
                BuiltInIdentity},
 #endif
           } {
@@ -151,6 +161,10 @@ private:
     static constexpr const char* kSerialSummary =
         "a serial line, 38400 8N1 without flow control unless OPTIONS say otherwise: baud=N, bits=5 to 8, "
         "parity=none|even|odd, stop=1|2, flow=none|rtscts|xonxoff, joined by & or +";
+    static constexpr const char* kUsbForm = "usb:[VID:PID[/SERIAL]|PATH]";
+    static constexpr const char* kUsbSummary =
+        "a printer of the USB printing class: the one attached (usb:), the one of that vendor and product (four "
+        "hex digits each) and serial number wherever it is attached now, or ";
 
     mutable std::shared_mutex lock_;
     std::vector<PortScheme> schemes_;

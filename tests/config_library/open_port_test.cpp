@@ -46,7 +46,7 @@ TEST(OpenPrinterPort, RefusesWhatIsNoAddressWithTheReason) {
                                      "serial:",
                                      "serial:/dev/x?baud=12",
                                      "serial:/dev/x?colour=red",
-                                     "usb:"};
+                                     "usb:04b8"};
     for (const char* address : addresses) {
         std::string expected;
         ASSERT_FALSE(autocut::ports::CheckPortAddress(address, &expected)) << address;

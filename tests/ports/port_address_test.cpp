@@ -103,7 +103,8 @@ TEST(PortAddress, RefusesWhatIsNotAnAddress) {
                              "tcp://fe80::1",
                              "serial:",
                              "serial:COM1?baud=",
-                             "usb:",
+                             "usb:04b8",
+                             "usb:lp0",
                              "sim",
                              "sim:state.json",
                              "TCP://host"}) {
@@ -124,6 +125,108 @@ TEST(PortAddress, RefusesWhatIsNotAnAddress) {
     }
 }
 
+TEST(UsbAddress, ReadsEveryForm) {
+    using Form = autocut::ports::UsbAddress::Form;
+    using Paths = autocut::ports::UsbAddress::Paths;
+    const struct {
+        const char* text;
+        Paths paths;
+        Form form;
+        unsigned vendor, product;
+        std::string serial, path, canonical;
+    } cases[] = {
+        {"usb:", Paths::Posix, Form::OnlyOne, 0, 0, "", "", "usb:"},
+        {"usb:04b8:0202", Paths::Posix, Form::ByName, 0x04B8, 0x0202, "", "", "usb:04B8:0202"},
+        {"usb:04B8:0e2A", Paths::Posix, Form::ByName, 0x04B8, 0x0E2A, "", "", "usb:04B8:0E2A"},
+        {"usb:ffff:0000/A1", Paths::Posix, Form::ByName, 0xFFFF, 0, "A1", "", "usb:FFFF:0000/A1"},
+        {"usb:04b8:0202/a b/c:d", Paths::Posix, Form::ByName, 0x04B8, 0x0202, "a b/c:d", "", "usb:04B8:0202/a b/c:d"},
+        {"usb:04b8:0202/\xc3\xa9", Paths::Posix, Form::ByName, 0x04B8, 0x0202, "\xc3\xa9", "",
+         "usb:04B8:0202/\xc3\xa9"},
+        {"usb:/dev/usb/lp0", Paths::Posix, Form::Path, 0, 0, "", "/dev/usb/lp0", "usb:/dev/usb/lp0"},
+        {"usb:04b8:0202", Paths::Windows, Form::ByName, 0x04B8, 0x0202, "", "", "usb:04B8:0202"},
+        {"usb:\\\\?\\usb#vid_04b8&pid_0202#A1#{28d78fad}", Paths::Windows, Form::Path, 0, 0, "",
+         "\\\\?\\usb#vid_04b8&pid_0202#A1#{28d78fad}", "usb:\\\\?\\usb#vid_04b8&pid_0202#A1#{28d78fad}"},
+        {"usb:\\\\.\\USB001", Paths::Windows, Form::Path, 0, 0, "", "\\\\.\\USB001", "usb:\\\\.\\USB001"},
+    };
+    for (const auto& c : cases) {
+        autocut::ports::UsbAddress a;
+        std::string error;
+        ASSERT_TRUE(autocut::ports::UsbAddress::Parse(c.text, &a, &error, c.paths)) << c.text << ": " << error;
+        EXPECT_EQ(a.form, c.form) << c.text;
+        EXPECT_EQ(a.vendorId, c.vendor) << c.text;
+        EXPECT_EQ(a.productId, c.product) << c.text;
+        EXPECT_EQ(a.serial, c.serial) << c.text;
+        EXPECT_EQ(a.path, c.path) << c.text;
+        EXPECT_EQ(a.ToString(), c.canonical) << c.text;
+    }
+}
+
+TEST(UsbAddress, RefusesEachBadFormWithItsReason) {
+    using Paths = autocut::ports::UsbAddress::Paths;
+    const std::string expected = "expected usb:, usb:VID:PID[/SERIAL] or usb:PATH: ";
+    const struct {
+        const char* text;
+        Paths paths;
+        std::string reason;
+    } cases[] = {
+        {"usb:04b8", Paths::Posix, "\"04b8\" has no product ID: VID:PID"},
+        {"usb:04b8:", Paths::Posix, "the product ID \"\" is not four hex digits"},
+        {"usb:04b:0202", Paths::Posix, "the vendor ID \"04b\" is not four hex digits"},
+        {"usb:04b8a:0202", Paths::Posix, "the vendor ID \"04b8a\" is not four hex digits"},
+        {"usb:0x4b:0202", Paths::Posix, "the vendor ID \"0x4b\" is not four hex digits"},
+        {"usb:04b8:02g2", Paths::Posix, "the product ID \"02g2\" is not four hex digits"},
+        {"usb:04b8:0202:A1", Paths::Posix, "the product ID \"0202:A1\" is not four hex digits"},
+        {"usb:04b8:0202/", Paths::Posix, "no serial number after \"/\""},
+        {"usb:04b8:0202/A\n1", Paths::Posix, "the serial number holds a control character (0x0a)"},
+        {"usb:04b8:0202/A\x7f", Paths::Posix, "the serial number holds a control character (0x7f)"},
+        {"usb:04b8:0202/\xc2\x9b", Paths::Posix, "the serial number holds a control character (U+009b)"},
+        {"usb:lp0", Paths::Posix, "\"lp0\" is not an absolute path (/dev/usb/lp0)"},
+        {"usb:\\\\?\\usb#vid_04b8", Paths::Posix, "\"\\\\?\\usb#vid_04b8\" is not an absolute path (/dev/usb/lp0)"},
+        {"usb:/dev/usb/lp0", Paths::Windows, "\"/dev/usb/lp0\" is not a device path (\\\\?\\... or \\\\.\\...)"},
+        {"usb:\\\\?\\", Paths::Windows, "no device after \"\\\\?\\\""},
+        {"usb:04b8:0202/", Paths::Windows, "no serial number after \"/\""},
+    };
+    for (const auto& c : cases) {
+        autocut::ports::UsbAddress a;
+        a.path = "untouched";
+        std::string error;
+        EXPECT_FALSE(autocut::ports::UsbAddress::Parse(c.text, &a, &error, c.paths)) << c.text;
+        EXPECT_EQ(error, expected + c.reason) << c.text;
+        EXPECT_EQ(a.path, "untouched") << c.text;
+    }
+    std::string error;
+    EXPECT_FALSE(autocut::ports::CheckPortAddress("usb:04b8", &error));
+    EXPECT_EQ(error, "bad port address \"usb:04b8\": " + expected + "\"04b8\" has no product ID: VID:PID");
+}
+
+TEST(UsbAddress, NamesThePrintersItsFormAllows) {
+    const struct {
+        const char* text;
+        unsigned vendor, product;
+        const char* serial;
+        bool named;
+    } cases[] = {
+        {"usb:", 0x04B8, 0x0202, "", true},
+        {"usb:", 0x1234, 0x5678, "X", true},
+        {"usb:04b8:0202", 0x04B8, 0x0202, "A1", true},
+        {"usb:04b8:0202", 0x04B8, 0x0202, "", true},
+        {"usb:04b8:0202", 0x04B8, 0x0203, "A1", false},
+        {"usb:04b8:0202", 0x04B9, 0x0202, "A1", false},
+        {"usb:04b8:0202/A1", 0x04B8, 0x0202, "A1", true},
+        {"usb:04b8:0202/A1", 0x04B8, 0x0202, "a1", false},
+        {"usb:04b8:0202/A1", 0x04B8, 0x0202, "", false},
+        {"usb:/dev/usb/lp0", 0x04B8, 0x0202, "A1", false},
+    };
+    for (const auto& c : cases) {
+        autocut::ports::UsbAddress a;
+        std::string error;
+        ASSERT_TRUE(autocut::ports::UsbAddress::Parse(c.text, &a, &error, autocut::ports::UsbAddress::Paths::Posix));
+        EXPECT_EQ(a.Names(c.vendor, c.product, c.serial), c.named) << c.text << " " << c.serial;
+    }
+    EXPECT_EQ(autocut::ports::UsbAddress::NameOf(0x4b8, 0xe2a, ""), "usb:04B8:0E2A");
+    EXPECT_EQ(autocut::ports::UsbAddress::NameOf(0x4b8, 0xe2a, "Q/1"), "usb:04B8:0E2A/Q/1");
+}
+
 TEST(PortAddress, OnePrinterHasOneIdentityHoweverItIsWritten) {
     const struct {
         const char* a;
@@ -137,6 +240,9 @@ TEST(PortAddress, OnePrinterHasOneIdentityHoweverItIsWritten) {
         {"serial:/dev/ttyS0", "serial:/dev/ttyS0?baud=9600", true},
         {"serial:/dev/ttyS0", "serial:/dev/ttyS1", false},
         {"serial:/dev/../dev/null", "usb:/dev/null", true},
+        {"usb:04b8:0202/A1", "usb:04B8:0202/A1", true},
+        {"usb:04b8:0202/A1", "usb:04b8:0202/a1", false},
+        {"usb:04b8:0202", "usb:04B8:0202", true},
     };
     for (const auto& c : cases) {
         const std::string a = autocut::ports::PrinterIdentity(c.a);

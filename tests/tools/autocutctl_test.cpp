@@ -286,7 +286,7 @@ TEST(Autocutctl, MessagesSayWhatHappened) {
     } cases[] = {
         {{"--port", "127.0.0.1:9100", "show"}, 2,
          "autocutctl: --port: bad port address \"127.0.0.1:9100\": expected tcp://HOST[:PORT], "
-         "serial:DEVICE[?OPTIONS], usb:PATH or sim[:STATEFILE][?FAULTS]; did you mean 'tcp://127.0.0.1:9100'? "
+         "serial:DEVICE[?OPTIONS], usb:[VID:PID[/SERIAL]|PATH] or sim[:STATEFILE][?FAULTS]; did you mean 'tcp://127.0.0.1:9100'? "
          "(see autocutctl --help)\n"},
         {{"--port", "sim", "--jobs", "0", "show"}, 2,
          "autocutctl: --jobs: '0' is not a number of 1 or more (decimal, or hex after 0x) (see autocutctl --help)\n"},
@@ -1162,7 +1162,7 @@ TEST(Autocutctl, DefaultPrinterAndPortsFileFromStandardInput) {
 // healthy printers beside it still get their outcomes.
 TEST(Autocutctl, OddBytesNeverBreakTheJsonOutput) {
     const RunResult r = Ctl(
-        {"--json", "--port", "usb:printer-\xff", "--port", "sim", "--port", "sim:" + TempPath("\xfe.json"), "show"});
+        {"--json", "--port", "usb:/dev/printer-\xff", "--port", "sim", "--port", "sim:" + TempPath("\xfe.json"), "show"});
     EXPECT_EQ(r.code, 1) << r.err;
     std::istringstream lines(r.out);
     std::string line;
@@ -1173,7 +1173,7 @@ TEST(Autocutctl, OddBytesNeverBreakTheJsonOutput) {
     for (const json& o : outcomes) {
         EXPECT_EQ(o["schema"], 1);
         if (o["result"] == "RESULT_OK") ++ok;
-        if (o["result"] != "RESULT_OK") EXPECT_EQ(o["port"], "usb:printer-\xEF\xBF\xBD") << o;
+        if (o["result"] != "RESULT_OK") EXPECT_EQ(o["port"], "usb:/dev/printer-\xEF\xBF\xBD") << o;
     }
     EXPECT_EQ(ok, 2) << r.out;
 }

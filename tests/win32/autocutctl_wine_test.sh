@@ -121,10 +121,10 @@ expect 1 "(ERR_PORT_60, -60)" --port "tcp://127.0.0.1:1" show
 expect 1 "refused" --port "tcp://127.0.0.1:1" show
 expect 0 "library 1." --version
 expect 0 "autocut.dll" --version
-# Only the kinds of port that work on Windows are offered.
+# Windows's own words for its devices are offered and asked for.
 expect 0 "serial:COMn[?OPTIONS]" --help
-expect_not 0 "usb:" --help
-expect 2 "expected tcp://HOST[:PORT], serial:COMn[?OPTIONS] or sim" --port usb:/dev/usb/lp0 show
+expect 0 "usb:[VID:PID[/SERIAL]|PATH]" --help
+expect 2 '"/dev/usb/lp0" is not a device path' --port usb:/dev/usb/lp0 show
 # Text is UTF-8 whatever the code pages: an arrow redirected to a file is
 # the three bytes of U+2192, CR LF ending the line.
 echo '{"schema": 1, "cutSetting": 7}' > seven.json

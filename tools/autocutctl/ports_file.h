@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "control_character.h"
+
 namespace autocut::tools {
 
 // One printer of the fleet: its address, the name an inventory gives it, and
@@ -15,11 +17,8 @@ struct PrinterEntry {
     std::string origin;  // "printers.txt:4", "--port", "AUTOCUT_PORT"
 };
 
-// The first character of `text` that a terminal would act on rather than
-// show: below 0x20, 0x7F, or U+0080 to U+009F written in UTF-8. As "0x1b"
-// or "U+009b"; empty when there is none. Names and addresses are printed in
-// every outcome line, where one could clear the screen or hide a line.
-std::string ControlCharacterIn(const std::string& text);
+// Names and addresses with a control character in them are refused.
+using support::ControlCharacterIn;
 
 // An inventory of printers, a line each: `[NAME] ADDRESS`, as in
 //   kitchen  tcp://192.0.2.10   # by the fryer

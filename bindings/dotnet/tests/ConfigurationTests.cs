@@ -230,7 +230,7 @@ namespace Autocut.Tests
             }
         }
 
-        [TestCase("lpt1:", "expected tcp://HOST[:PORT], serial:DEVICE[?OPTIONS] or usb:PATH")]
+        [TestCase("lpt1:", "expected tcp://HOST[:PORT], serial:DEVICE[?OPTIONS] or usb:[VID:PID[/SERIAL]|PATH]")]
         [TestCase("tcp://", "no host")]
         [TestCase("serial:/dev/null?baud=abc", "unsupported baud rate abc")]
         public void AnAddressTheLibraryCannotOpenIsRefused(string address, string reason)

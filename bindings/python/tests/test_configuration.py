@@ -149,7 +149,7 @@ def test_a_closed_tcp_port_says_connection_refused(start_sim):
 
 
 @pytest.mark.parametrize("address, reason", [
-    ("lpt1:", "expected tcp://HOST[:PORT], serial:DEVICE[?OPTIONS] or usb:PATH"),
+    ("lpt1:", "expected tcp://HOST[:PORT], serial:DEVICE[?OPTIONS] or usb:[VID:PID[/SERIAL]|PATH]"),
     ("tcp://", "no host"),
     ("serial:/dev/null?baud=abc", "unsupported baud rate abc"),
 ])
