@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 
 #include "permission_hint.h"
@@ -30,10 +29,8 @@ namespace {
 // How long a read that brought nothing waits before the next one.
 constexpr DWORD kEmptyReadPauseMs = 10;
 
-bool SameText(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::toupper(x) == std::toupper(y);
-           });
+void Capitals(std::string* text) {
+    std::transform(text->begin(), text->end(), text->begin(), [](unsigned char c) { return std::toupper(c); });
 }
 
 // Errors of a device that went away (unplugged, switched off, its driver
@@ -76,18 +73,11 @@ std::string OpenFailure(const std::string& path, DWORD cause) {
 
 }  // namespace
 
-UsbPrintPort::UsbPrintPort(std::string path, PortOptions options)
+UsbPrintPort::UsbPrintPort(UsbAddress address, PortOptions options, Lister list)
     : StreamPort(options),
-      byName_(false),
-      path_(std::move(path)),
-      readOv_(std::make_unique<Overlapped>()),
-      writeOv_(std::make_unique<Overlapped>()) {}
-
-UsbPrintPort::UsbPrintPort(Name name, PortOptions options, Lister list)
-    : StreamPort(options),
-      byName_(true),
-      name_(std::move(name)),
+      address_(std::move(address)),
       list_(std::move(list)),
+      path_(address_.form == UsbAddress::Form::Path ? address_.path : std::string()),
       readOv_(std::make_unique<Overlapped>()),
       writeOv_(std::make_unique<Overlapped>()) {}
 
@@ -97,25 +87,17 @@ UsbPrintPort::~UsbPrintPort() {
     if (writeEvent_ != nullptr) CloseHandle(static_cast<HANDLE>(writeEvent_));
 }
 
-std::string UsbPrintPort::Describe() const { return byName_ ? AddressOf(name_) : "usb:" + path_; }
+std::string UsbPrintPort::Describe() const { return address_.ToString(); }
 
-std::string UsbPrintPort::AddressOf(const Name& name) {
-    if (name.vendorId == 0 && name.productId == 0) return "usb:";
-    char ids[16];
-    std::snprintf(ids, sizeof ids, "%04X:%04X", name.vendorId & 0xFFFF, name.productId & 0xFFFF);
-    return "usb:" + std::string(ids) + (name.serial.empty() ? "" : "/" + name.serial);
-}
-
-bool UsbPrintPort::Pick(const Name& name, const std::vector<UsbPrinter>& printers, std::string* path,
+bool UsbPrintPort::Pick(const UsbAddress& name, const std::vector<UsbPrinter>& printers, std::string* path,
                         std::string* error) {
-    const bool any = name.vendorId == 0 && name.productId == 0;
+    UsbAddress folded = name;
+    Capitals(&folded.serial);
     std::vector<const UsbPrinter*> matches;
     for (const UsbPrinter& printer : printers) {
-        // Windows writes serial numbers in capitals in its instance IDs.
-        if (any || (printer.vendorId == name.vendorId && printer.productId == name.productId &&
-                    (name.serial.empty() || SameText(printer.serial, name.serial)))) {
-            matches.push_back(&printer);
-        }
+        std::string serial = printer.serial;
+        Capitals(&serial);
+        if (folded.Names(printer.vendorId, printer.productId, serial)) matches.push_back(&printer);
     }
     if (matches.size() == 1) {
         *path = matches[0]->path;
@@ -129,7 +111,7 @@ bool UsbPrintPort::Pick(const Name& name, const std::vector<UsbPrinter>& printer
         }
         return text;
     };
-    const std::string address = AddressOf(name);
+    const std::string address = name.ToString();
     if (matches.empty()) {
         std::vector<const UsbPrinter*> all;
         for (const UsbPrinter& printer : printers) all.push_back(&printer);
@@ -198,15 +180,16 @@ bool UsbPrintPort::ReadDeviceId(const std::string& path, int timeoutMs, std::str
 }
 
 bool UsbPrintPort::Connect(int, std::string* error) {
-    if (byName_) {
+    const bool byName = address_.form != UsbAddress::Form::Path;
+    if (byName) {
         // Looked up again on every connection: a replug gives a new path.
         std::vector<UsbPrinter> printers;
         std::string why;
         if (!list_(&printers, &why)) {
-            *error = "cannot look for " + AddressOf(name_) + ": " + why;
+            *error = "cannot look for " + address_.ToString() + ": " + why;
             return false;
         }
-        if (!Pick(name_, printers, &path_, error)) return false;
+        if (!Pick(address_, printers, &path_, error)) return false;
     }
     for (void** event : {&readEvent_, &writeEvent_}) {
         if (*event == nullptr) *event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
@@ -219,7 +202,7 @@ bool UsbPrintPort::Connect(int, std::string* error) {
     HANDLE h = OpenDevice(path_, &cause);
     if (h == INVALID_HANDLE_VALUE) {
         *error = OpenFailure(path_, cause);
-        if (byName_) *error = AddressOf(name_) + ": " + *error;
+        if (byName) *error = address_.ToString() + ": " + *error;
         return false;
     }
     // Commands written into a file would overwrite it.

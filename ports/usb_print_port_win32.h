@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "stream_port.h"
+#include "usb_address.h"
 
 namespace autocut::ports {
 
@@ -22,30 +23,21 @@ namespace autocut::ports {
 // connection is made: a replug moves its interface path, not its name.
 class UsbPrintPort : public StreamPort {
 public:
-    // What a name asks for: any printer when vendorId and productId are 0;
-    // any serial number when `serial` is empty.
-    struct Name {
-        unsigned vendorId = 0;
-        unsigned productId = 0;
-        std::string serial;
-    };
     using Lister = std::function<bool(std::vector<UsbPrinter>*, std::string*)>;
 
-    // The device at `path`.
-    UsbPrintPort(std::string path, PortOptions options);
-    // The printer `name` picks among those `list` finds (ListUsbPrinters).
-    UsbPrintPort(Name name, PortOptions options, Lister list = ListUsbPrinters);
+    // The device the address gives by path, or the printer it names among
+    // those `list` finds.
+    explicit UsbPrintPort(UsbAddress address, PortOptions options, Lister list = ListUsbPrinters);
     ~UsbPrintPort() override;
     UsbPrintPort(const UsbPrintPort&) = delete;
     UsbPrintPort& operator=(const UsbPrintPort&) = delete;
 
     std::string Describe() const override;
 
-    // The address of a name: "usb:", "usb:04B8:0202", "usb:04B8:0202/SERIAL".
-    static std::string AddressOf(const Name& name);
-    // The path of the one printer in `printers` that `name` picks; false with
-    // a message that names what is attached when none or several match.
-    static bool Pick(const Name& name, const std::vector<UsbPrinter>& printers, std::string* path,
+    // The path of the one printer in `printers` that a name picks; false
+    // with a message that names what is attached when none or several match.
+    // Serial numbers match in any case: Windows writes them in capitals.
+    static bool Pick(const UsbAddress& name, const std::vector<UsbPrinter>& printers, std::string* path,
                      std::string* error);
     // The IEEE 1284 device ID the printer reports, read from the device at
     // `path` within timeoutMs; false with the reason.
@@ -68,8 +60,7 @@ private:
     // Takes bytes of a completed read that the caller had no room for.
     size_t TakeHeld(uint8_t* buffer, size_t capacity);
 
-    bool byName_;
-    Name name_;
+    UsbAddress address_;
     Lister list_;
     std::string path_;  // the device now: given, or found by name
     void* handle_ = nullptr;

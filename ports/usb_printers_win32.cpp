@@ -186,7 +186,7 @@ bool ListUsbPrintersFrom(UsbInterfaceSource& source, std::vector<UsbPrinter>* pr
         UsbPrinter printer;
         printer.path = entry.path;
         if (FromInstanceIds(entry.instanceIds, &printer) || FromPath(entry.path, &printer)) {
-            printer.address = UsbPrintPort::AddressOf({printer.vendorId, printer.productId, printer.serial});
+            printer.address = UsbAddress::NameOf(printer.vendorId, printer.productId, printer.serial);
         } else {
             // Still reachable by its path.
             printer.address = "usb:" + printer.path;

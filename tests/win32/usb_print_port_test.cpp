@@ -23,6 +23,7 @@
 namespace {
 
 using autocut::ports::PortOptions;
+using autocut::ports::UsbAddress;
 using autocut::ports::UsbPrinter;
 using autocut::ports::UsbPrintPort;
 using autocut_test::LibraryApi;
@@ -34,6 +35,15 @@ PortOptions Options(int timeoutMs, const std::atomic<bool>* stop = nullptr) {
     options.stop = stop;
     return options;
 }
+
+UsbAddress Address(const std::string& text) {
+    UsbAddress address;
+    std::string error;
+    EXPECT_TRUE(UsbAddress::Parse(text, &address, &error)) << text << ": " << error;
+    return address;
+}
+
+UsbAddress AtPath(const std::string& path) { return Address("usb:" + path); }
 
 void SetCutTo(uint16_t value, autocut::sim::VirtualPrinter& printer) { printer.MutableState().customized[100] = value; }
 
@@ -53,7 +63,7 @@ TEST(UsbPrintPort, ReadsAndWritesSetting100) {
     const LibraryApi& api = LibraryApi::Get();
     ASSERT_TRUE(api.error.empty()) << api.error;
     PipePrinter printer(PipePrinter::Behaviour::Answer, [](auto& p) { SetCutTo(2, p); });
-    UsbPrintPort port(printer.Path(), Options(5000));
+    UsbPrintPort port(AtPath(printer.Path()), Options(5000));
     EXPECT_EQ(port.Describe(), "usb:" + printer.Path());
     uint16_t value = 0;
     ASSERT_EQ(ReadSetting100(port, &value), RESULT_OK) << port.LastError();
@@ -70,9 +80,28 @@ TEST(UsbPrintPort, ReadsAndWritesSetting100) {
     EXPECT_FALSE(printer.Printer().InSettingMode());
 }
 
+TEST(UsbPrintPort, OpensByAddress) {
+    PipePrinter printer(PipePrinter::Behaviour::Answer, [](auto& p) { SetCutTo(4, p); });
+    const std::string address = "usb:" + printer.Path();
+    std::string error;
+    const std::unique_ptr<autocut::ports::HostPort> port = autocut::ports::OpenPort(address, Options(5000), &error);
+    ASSERT_NE(port, nullptr) << error;
+    EXPECT_EQ(port->Describe(), address);
+    uint16_t value = 0;
+    ASSERT_EQ(ReadSetting100(*port, &value), RESULT_OK) << port->LastError();
+    EXPECT_EQ(value, 4);
+
+    // By name, among the printers the system lists: under Wine, none.
+    const std::unique_ptr<autocut::ports::HostPort> named =
+        autocut::ports::OpenPort("usb:04b8:0202/a1", Options(500), &error);
+    ASSERT_NE(named, nullptr) << error;
+    EXPECT_EQ(named->QueryState(), PORT_ERR_OPEN);
+    EXPECT_EQ(named->LastError(), "no USB printer is attached (usb:04B8:0202/a1)");
+}
+
 TEST(UsbPrintPort, APrinterThatAnswersNothingIsNoResponse) {
     PipePrinter printer(PipePrinter::Behaviour::Silent);
-    UsbPrintPort port(printer.Path(), Options(300));
+    UsbPrintPort port(AtPath(printer.Path()), Options(300));
     uint16_t value = 0;
     EXPECT_EQ(ReadSetting100(port, &value), ERR_NO_RESPONSE);
     EXPECT_EQ(port.LastError().rfind("the printer did not answer: no byte within 300 ms", 0), 0u) << port.LastError();
@@ -83,7 +112,7 @@ TEST(UsbPrintPort, TheHostsStopEndsAWaitForAReply) {
     std::atomic<bool> stop{false};
     // Far longer than the test takes: only the stop can end the wait.
     constexpr int kTimeoutMs = 60000;
-    UsbPrintPort port(printer.Path(), Options(kTimeoutMs, &stop));
+    UsbPrintPort port(AtPath(printer.Path()), Options(kTimeoutMs, &stop));
     ASSERT_EQ(port.QueryState(), PORT_OK) << port.LastError();
     uint32_t count = 0;
     ASSERT_EQ(port.Write(kAskBottom, sizeof kAskBottom, &count, -1), PORT_OK);
@@ -103,7 +132,7 @@ TEST(UsbPrintPort, TheHostsStopEndsAWaitForAReply) {
 
 TEST(UsbPrintPort, ADeviceThatGoesAwayIsAClosedConnection) {
     PipePrinter printer(PipePrinter::Behaviour::CloseOnFirstCommand);
-    UsbPrintPort port(printer.Path(), Options(5000));
+    UsbPrintPort port(AtPath(printer.Path()), Options(5000));
     ASSERT_EQ(port.QueryState(), PORT_OK) << port.LastError();
     uint32_t count = 0;
     ASSERT_EQ(port.Write(kAskBottom, sizeof kAskBottom, &count, -1), PORT_OK);
@@ -133,11 +162,11 @@ TEST(UsbPrintPort, RefusesWhatIsNoDevice) {
         PortStatus status;
         std::string error;  // its start
     } const cases[] = {
-        {file, PORT_ERR_OPEN, file + " is a file, not a printer"},
+        {"\\\\?\\" + file, PORT_ERR_OPEN, "\\\\?\\" + file + " is a file, not a printer"},
         {"\\\\.\\pipe\\autocut-usb-nobody", PORT_ERR_OPEN, "cannot open \\\\.\\pipe\\autocut-usb-nobody: "},
     };
     for (const Case& c : cases) {
-        UsbPrintPort port(c.path, Options(500));
+        UsbPrintPort port(AtPath(c.path), Options(500));
         EXPECT_EQ(port.QueryState(), c.status) << c.path;
         EXPECT_EQ(port.LastError().rfind(c.error, 0), 0u) << port.LastError();
     }
@@ -164,7 +193,7 @@ TEST(UsbPrintPort, ANameReachesThePrinterListedUnderIt) {
     PipePrinter printer(PipePrinter::Behaviour::Answer, [](auto& p) { SetCutTo(3, p); });
     int lookups = 0;
     const std::string path = printer.Path();
-    UsbPrintPort port({0x04B8, 0x0202, "x1"}, Options(5000), [&](std::vector<UsbPrinter>* found, std::string*) {
+    UsbPrintPort port(Address("usb:04B8:0202/x1"), Options(5000), [&](std::vector<UsbPrinter>* found, std::string*) {
         ++lookups;
         *found = {Attached("usb:04B8:0202/X0", "\\\\.\\pipe\\autocut-usb-elsewhere", 0x04B8, 0x0202, "X0"),
                   Attached("usb:04B8:0202/X1", path, 0x04B8, 0x0202, "X1")};
@@ -182,35 +211,34 @@ TEST(UsbPrintPort, ANameThatPicksNoneOrSeveralSaysWhatIsAttached) {
                                          Attached("usb:04B8:0202/B2", "\\\\?\\usb#b", 0x04B8, 0x0202, "B2")};
     const std::vector<UsbPrinter> one = {Attached("usb:0519:0001", "\\\\?\\usb#c", 0x0519, 0x0001, "")};
     struct Case {
-        UsbPrintPort::Name name;
+        std::string name;
         std::vector<UsbPrinter> attached;
         std::string path;   // picked, or empty
         std::string error;  // otherwise
     } const cases[] = {
-        {{}, one, "\\\\?\\usb#c", ""},
-        {{0x0519, 0x0001, ""}, one, "\\\\?\\usb#c", ""},
-        {{0x04B8, 0x0202, "b2"}, two, "\\\\?\\usb#b", ""},
-        {{}, {}, "", "no USB printer is attached (usb:)"},
-        {{0x04B8, 0x0202, "A1"}, {}, "", "no USB printer is attached (usb:04B8:0202/A1)"},
-        {{0x0519, 0x0001, "Z"}, one, "",
+        {"usb:", one, "\\\\?\\usb#c", ""},
+        {"usb:0519:0001", one, "\\\\?\\usb#c", ""},
+        {"usb:04B8:0202/b2", two, "\\\\?\\usb#b", ""},
+        {"usb:", {}, "", "no USB printer is attached (usb:)"},
+        {"usb:04B8:0202/A1", {}, "", "no USB printer is attached (usb:04B8:0202/A1)"},
+        {"usb:0519:0001/Z", one, "",
          "no USB printer attached is usb:0519:0001/Z; attached: usb:0519:0001 (\\\\?\\usb#c)"},
-        {{0x04B8, 0x0203, ""}, two, "",
+        {"usb:04b8:0203", two, "",
          "no USB printer attached is usb:04B8:0203; attached: usb:04B8:0202/A1 (\\\\?\\usb#a), "
          "usb:04B8:0202/B2 (\\\\?\\usb#b)"},
-        {{0x04B8, 0x0202, ""}, two, "",
+        {"usb:04B8:0202", two, "",
          "2 USB printers attached match usb:04B8:0202: usb:04B8:0202/A1 (\\\\?\\usb#a), "
          "usb:04B8:0202/B2 (\\\\?\\usb#b); give the address of one"},
-        {{}, two, "",
+        {"usb:", two, "",
          "2 USB printers attached match usb:: usb:04B8:0202/A1 (\\\\?\\usb#a), "
          "usb:04B8:0202/B2 (\\\\?\\usb#b); give the address of one"},
     };
     for (const Case& c : cases) {
-        const std::string address = UsbPrintPort::AddressOf(c.name);
         std::string path;
         std::string error;
-        EXPECT_EQ(UsbPrintPort::Pick(c.name, c.attached, &path, &error), c.error.empty()) << address;
-        EXPECT_EQ(path, c.path) << address;
-        EXPECT_EQ(error, c.error) << address;
+        EXPECT_EQ(UsbPrintPort::Pick(Address(c.name), c.attached, &path, &error), c.error.empty()) << c.name;
+        EXPECT_EQ(path, c.path) << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
     }
 }
 
@@ -223,7 +251,7 @@ TEST(UsbPrintPort, ANameThatCannotBeLookedUpIsAnOpenFailure) {
         {true, "no USB printer is attached (usb:04B8:0202)"},
     };
     for (const Case& c : cases) {
-        UsbPrintPort port({0x04B8, 0x0202, ""}, Options(500), [&](std::vector<UsbPrinter>* found, std::string* why) {
+        UsbPrintPort port(Address("usb:04b8:0202"), Options(500), [&](std::vector<UsbPrinter>* found, std::string* why) {
             found->clear();
             if (!c.listed) *why = "the system said no";
             return c.listed;
