@@ -27,6 +27,8 @@ protected:
     std::string ErrorText(int error) const override;
 
     const std::string& Path() const { return path_; }
+    // For a port that finds its device when it connects.
+    void SetPath(std::string path) { path_ = std::move(path); }
 
 private:
     bool WaitFor(short events, int timeoutMs);

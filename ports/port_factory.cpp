@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "autocut/ports.h"
+#include "guarded_call.h"
 #include "host_port_parser.h"
 #include "port_address.h"
 #include "serial_port.h"
@@ -17,9 +18,16 @@
 #ifdef _WIN32
 #include "usb_print_port_win32.h"
 #else
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <climits>
 #include <cstdlib>
 
 #include "file_stream_port.h"
+#include "usb_printer_choice.h"
+#include "usb_printer_port.h"
+#include "usb_printer_tree.h"
 #endif
 
 namespace autocut::ports {
@@ -43,10 +51,8 @@ std::unique_ptr<HostPort> OpenBuiltIn(const std::string& text, const PortOptions
 #ifdef _WIN32
             return std::make_unique<UsbPrintPort>(address.usb, options);
 #else
-            if (address.usb.form != UsbAddress::Form::Path) {
-                *error = "USB printers by name are not resolved by this build; give the device file (usb:/dev/usb/lp0)";
-                return nullptr;
-            }
+            if (address.usb.form != UsbAddress::Form::Path)
+                return std::make_unique<UsbPrinterPort>(address.usb, options);
             return std::make_unique<FileStreamPort>("usb", address.path, options);
 #endif
     }
@@ -54,19 +60,47 @@ std::unique_ptr<HostPort> OpenBuiltIn(const std::string& text, const PortOptions
     return nullptr;
 }
 
-// One device file may be reached by several names (/dev/serial/by-id/... is
-// a link to /dev/ttyUSB0; COM3 and \\.\COM3 are one port).
+// One device may be reached by several names (/dev/serial/by-id/... is a
+// link to /dev/ttyUSB0; COM3 and \\.\COM3 are one port). On Linux a device
+// that is there is its number, whatever leads to it; any other file is
+// where its links lead.
 std::string DeviceIdentity(const std::string& path) {
 #ifdef _WIN32
     std::string name = path.rfind("\\\\.\\", 0) == 0 ? path.substr(4) : path;
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
     return "device:" + name;
 #else
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (real == nullptr) return "device:" + path;
-    const std::string resolved(real);
-    std::free(real);
-    return "device:" + resolved;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode)) {
+        return "device:c" + std::to_string(major(info.st_rdev)) + ":" + std::to_string(minor(info.st_rdev));
+    }
+    char real[PATH_MAX];
+    if (::realpath(path.c_str(), real) == nullptr) return "device:" + path;
+    return "device:" + std::string(real);
+#endif
+}
+
+// A USB printer is its name, vendor, product and serial number, however it
+// is given: a name or a device file are resolved through what is attached
+// now. What cannot be resolved stays as written: a printer not attached, or
+// one that reports no serial number and is given by vendor and product while
+// another such is attached, is not found the same as its device file.
+std::string UsbIdentity(const UsbAddress& address) {
+    const std::string asWritten =
+        address.form == UsbAddress::Form::Path ? DeviceIdentity(address.path) : address.ToString();
+#ifdef _WIN32
+    return asWritten;
+#else
+    std::vector<UsbPrinter> attached;
+    std::string ignored;
+    if (!FindUsbPrinters(&attached, &ignored)) return asWritten;
+    // Device files are compared where their links lead.
+    for (UsbPrinter& p : attached) p.path = DeviceIdentity(p.path);
+    UsbAddress resolved = address;
+    if (address.form == UsbAddress::Form::Path) resolved.path = asWritten;
+    UsbPrinter chosen;
+    if (!ChooseUsbPrinter(resolved, attached, &chosen, &ignored)) return asWritten;
+    return chosen.serial.empty() ? chosen.path : chosen.address;
 #endif
 }
 
@@ -74,9 +108,7 @@ std::string BuiltInIdentity(const std::string& text) {
     PortAddress address;
     std::string ignored;
     if (!PortAddress::Parse(text, &address, &ignored)) return {};
-    if (address.kind == PortAddress::Kind::Usb && address.usb.form != UsbAddress::Form::Path) {
-        return address.usb.ToString();
-    }
+    if (address.kind == PortAddress::Kind::Usb) return UsbIdentity(address.usb);
     if (address.kind != PortAddress::Kind::Tcp) return DeviceIdentity(address.path);
     std::string host = address.host;
     std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -191,44 +223,21 @@ bool Checked(const std::string& address, SchemeFunctions* scheme, std::string* e
     return false;
 }
 
-// Runs one of the functions below so that nothing escapes to the host: an
-// exception (out of memory, or from a scheme's own functions) becomes
-// `failure` with the reason in *error where there is one.
-template <typename Result, typename Body>
-Result Guarded(Result failure, std::string* error, Body body) noexcept {
-    const char* why = nullptr;
-    try {
-        return body();
-    } catch (const std::bad_alloc&) {
-        why = "out of memory";
-    } catch (...) {
-        why = "the port failed unexpectedly";
-    }
-    if (error != nullptr) {
-        try {
-            *error = why;
-        } catch (...) {
-            // Not even the reason fits: the failure itself still says enough.
-        }
-    }
-    return failure;
-}
-
 }  // namespace
 
 bool RegisterPortScheme(const PortScheme& scheme) {
-    return Guarded(false, nullptr, [&] { return SchemeTable::Instance().Add(scheme); });
+    return GuardedCall(false, nullptr, [&] { return SchemeTable::Instance().Add(scheme); });
 }
 
 bool CheckPortAddress(const std::string& address, std::string* error) {
-    return Guarded(false, error, [&] {
+    return GuardedCall(false, error, [&] {
         SchemeFunctions scheme{};
         return Checked(address, &scheme, error);
     });
 }
 
 std::unique_ptr<HostPort> OpenPort(const std::string& address, const PortOptions& options, std::string* error) {
-    return Guarded(std::unique_ptr<HostPort>(), error, [&] {
+    return GuardedCall(std::unique_ptr<HostPort>(), error, [&] {
         SchemeFunctions scheme{};
         if (!Checked(address, &scheme, error)) return std::unique_ptr<HostPort>();
         return scheme.open(address, options, error);
@@ -236,15 +245,15 @@ std::unique_ptr<HostPort> OpenPort(const std::string& address, const PortOptions
 }
 
 std::string PortAddressForms() {
-    return Guarded(std::string(), nullptr, [] { return SchemeTable::Instance().Forms(); });
+    return GuardedCall(std::string(), nullptr, [] { return SchemeTable::Instance().Forms(); });
 }
 
 std::vector<PortAddressForm> PortAddressHelp() {
-    return Guarded(std::vector<PortAddressForm>(), nullptr, [] { return SchemeTable::Instance().Help(); });
+    return GuardedCall(std::vector<PortAddressForm>(), nullptr, [] { return SchemeTable::Instance().Help(); });
 }
 
 std::string PrinterIdentity(const std::string& address) {
-    return Guarded(std::string(), nullptr, [&] {
+    return GuardedCall(std::string(), nullptr, [&] {
         SchemeFunctions scheme{};
         std::string ignored;
         if (!Checked(address, &scheme, &ignored)) return std::string();

@@ -41,8 +41,7 @@ struct UsbAddress {
 
     // Reads a whole address, "usb:" included. False with the reason,
     // *address unchanged, for anything else.
-    static bool Parse(const std::string& text, UsbAddress* address, std::string* error,
-                      Paths paths = kNativePaths);
+    static bool Parse(const std::string& text, UsbAddress* address, std::string* error, Paths paths = kNativePaths);
 };
 
 }  // namespace autocut::ports

@@ -12,6 +12,7 @@
 
 #include "permission_hint.h"
 #include "system_message.h"
+#include "usb_printer_choice.h"
 
 #ifndef IOCTL_USBPRINT_GET_1284_ID
 #define USBPRINT_IOCTL_INDEX 0x0000
@@ -87,41 +88,9 @@ UsbPrintPort::~UsbPrintPort() {
     if (writeEvent_ != nullptr) CloseHandle(static_cast<HANDLE>(writeEvent_));
 }
 
-std::string UsbPrintPort::Describe() const { return address_.ToString(); }
-
-bool UsbPrintPort::Pick(const UsbAddress& name, const std::vector<UsbPrinter>& printers, std::string* path,
-                        std::string* error) {
-    UsbAddress folded = name;
-    Capitals(&folded.serial);
-    std::vector<const UsbPrinter*> matches;
-    for (const UsbPrinter& printer : printers) {
-        std::string serial = printer.serial;
-        Capitals(&serial);
-        if (folded.Names(printer.vendorId, printer.productId, serial)) matches.push_back(&printer);
-    }
-    if (matches.size() == 1) {
-        *path = matches[0]->path;
-        return true;
-    }
-    const auto listed = [](const std::vector<const UsbPrinter*>& list) {
-        std::string text;
-        for (const UsbPrinter* printer : list) {
-            if (!text.empty()) text += ", ";
-            text += printer->address + " (" + printer->path + ")";
-        }
-        return text;
-    };
-    const std::string address = name.ToString();
-    if (matches.empty()) {
-        std::vector<const UsbPrinter*> all;
-        for (const UsbPrinter& printer : printers) all.push_back(&printer);
-        *error = printers.empty() ? "no USB printer is attached (" + address + ")"
-                                  : "no USB printer attached is " + address + "; attached: " + listed(all);
-        return false;
-    }
-    *error = std::to_string(matches.size()) + " USB printers attached match " + address + ": " + listed(matches) +
-             "; give the address of one";
-    return false;
+std::string UsbPrintPort::Describe() const {
+    const std::string address = address_.ToString();
+    return address_.form == UsbAddress::Form::Path || path_.empty() ? address : address + " (" + path_ + ")";
 }
 
 std::string UsbPrintPort::DeviceIdFromReply(const uint8_t* reply, size_t size) {
@@ -189,7 +158,13 @@ bool UsbPrintPort::Connect(int, std::string* error) {
             *error = "cannot look for " + address_.ToString() + ": " + why;
             return false;
         }
-        if (!Pick(address_, printers, &path_, error)) return false;
+        // Windows writes serial numbers in capitals: a name matches in either case.
+        UsbAddress name = address_;
+        Capitals(&name.serial);
+        for (UsbPrinter& printer : printers) Capitals(&printer.serial);
+        UsbPrinter chosen;
+        if (!ChooseUsbPrinter(name, printers, &chosen, error)) return false;
+        path_ = chosen.path;
     }
     for (void** event : {&readEvent_, &writeEvent_}) {
         if (*event == nullptr) *event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
@@ -202,7 +177,7 @@ bool UsbPrintPort::Connect(int, std::string* error) {
     HANDLE h = OpenDevice(path_, &cause);
     if (h == INVALID_HANDLE_VALUE) {
         *error = OpenFailure(path_, cause);
-        if (byName) *error = address_.ToString() + ": " + *error;
+        if (byName) *error = address_.ToString() + " is " + path_ + ": " + *error;
         return false;
     }
     // Commands written into a file would overwrite it.

@@ -20,7 +20,8 @@ namespace autocut::ports {
 // to stop, and is cancelled when it ends.
 //
 // By name (usb:, usb:VID:PID[/SERIAL]) the printer is looked up each time a
-// connection is made: a replug moves its interface path, not its name.
+// connection is made: a replug moves its interface path, not its name. Serial
+// numbers match in either case, as Windows writes them in capitals.
 class UsbPrintPort : public StreamPort {
 public:
     using Lister = std::function<bool(std::vector<UsbPrinter>*, std::string*)>;
@@ -32,13 +33,9 @@ public:
     UsbPrintPort(const UsbPrintPort&) = delete;
     UsbPrintPort& operator=(const UsbPrintPort&) = delete;
 
+    // The address; for a name, once found, where: "usb:04B8:0202/A1 (\\?\usb#...)".
     std::string Describe() const override;
 
-    // The path of the one printer in `printers` that a name picks; false
-    // with a message that names what is attached when none or several match.
-    // Serial numbers match in any case: Windows writes them in capitals.
-    static bool Pick(const UsbAddress& name, const std::vector<UsbPrinter>& printers, std::string* path,
-                     std::string* error);
     // The IEEE 1284 device ID the printer reports, read from the device at
     // `path` within timeoutMs; false with the reason.
     static bool ReadDeviceId(const std::string& path, int timeoutMs, std::string* id, std::string* error);

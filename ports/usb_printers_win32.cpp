@@ -15,6 +15,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "guarded_call.h"
 #include "system_message.h"
 #include "usb_print_port_win32.h"
 
@@ -118,6 +119,9 @@ bool FromPath(const std::string& path, UsbPrinter* printer) {
     printer->productId = ids.productId;
     const std::string_view instance = parts[2].substr(0, parts[2].find('#'));
     printer->serial = ids.function ? std::string() : SerialFrom(instance);
+    // The path has the instance ID in small letters; the ID itself is in capitals.
+    std::transform(printer->serial.begin(), printer->serial.end(), printer->serial.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return true;
 }
 
@@ -204,15 +208,13 @@ bool ListUsbPrintersFrom(UsbInterfaceSource& source, std::vector<UsbPrinter>* pr
 }
 
 bool ListUsbPrinters(std::vector<UsbPrinter>* printers, std::string* error) {
-    try {
+    return GuardedCall(false, error, [&] {
         SetupApiInterfaces system;
-        return ListUsbPrintersFrom(system, printers, error);
-    } catch (...) {
-        // Only memory can run out here.
-        printers->clear();
-        *error = "cannot list the USB printers: out of memory";
-        return false;
-    }
+        std::string why;
+        const bool listed = ListUsbPrintersFrom(system, printers, &why);
+        if (!listed && error != nullptr) *error = why;
+        return listed;
+    });
 }
 
 }  // namespace autocut::ports

@@ -20,7 +20,14 @@
 //   usb:PATH                 one device: a printer-class device file on Linux
 //                            (/dev/usb/lp0), a device interface path on Windows
 //                            (\\?\usb#vid_04b8&pid_0202#...), or any path in
-//                            \\.\ or \\?\ form that reads and writes as one
+//                            \\.\ or \\?\ form that reads and writes as one.
+//                            A name is looked up each time the port connects
+//                            (on Linux in sysfs, on Windows through SetupAPI),
+//                            not when it is made: usb: and usb:VID:PID must
+//                            then match exactly one printer,
+//                            and none or several is a connection error that
+//                            lists what is attached. Once found, Describe says
+//                            where: "usb:04B8:0202/A1 (/dev/usb/lp1)".
 // Others are registered by whoever provides them (RegisterPortScheme): the
 // virtual printer's sim: addresses once autocut/sim.h's RegisterSimScheme
 // has run.
@@ -143,6 +150,10 @@ AUTOCUT_PORTS_API std::vector<PortAddressForm> PortAddressHelp();
 
 // The printer an address reaches (see PortScheme::identity); empty for an
 // address that reaches a printer of its own, or that CheckPortAddress refuses.
+// A USB printer's name and its device are one identity while it is attached
+// (its name with the serial number, or its device when it reports none); a
+// name that matches none or several printers now, or a device with no
+// printer behind it, is only the same as itself written the same way.
 AUTOCUT_PORTS_API std::string PrinterIdentity(const std::string& address);
 
 // A printer of the USB printing class attached now.
@@ -155,8 +166,11 @@ struct UsbPrinter {
     unsigned vendorId = 0;
     unsigned productId = 0;
     std::string serial;  // empty when it reports none
-    // Its IEEE 1284 device ID ("MFG:...;MDL:...;CMD:...;"); empty when it
-    // could not be read, and then `problem` says why (no access, say).
+    // Its IEEE 1284 device ID ("MFG:...;MDL:...;CMD:...;"), asked of the
+    // device (on Linux the printer class's ioctl on its device file, opened
+    // read-only; nothing is ever written to it), else the copy the system
+    // keeps; empty when neither could be read, and then `problem` says why
+    // ("no permission to open /dev/usb/lp0: ...").
     std::string deviceId;
     std::string problem;
 };

@@ -96,7 +96,7 @@ TEST(UsbPrintPort, OpensByAddress) {
         autocut::ports::OpenPort("usb:04b8:0202/a1", Options(500), &error);
     ASSERT_NE(named, nullptr) << error;
     EXPECT_EQ(named->QueryState(), PORT_ERR_OPEN);
-    EXPECT_EQ(named->LastError(), "no USB printer is attached (usb:04B8:0202/a1)");
+    EXPECT_EQ(named->LastError(), "no USB printer is attached");
 }
 
 TEST(UsbPrintPort, APrinterThatAnswersNothingIsNoResponse) {
@@ -203,42 +203,33 @@ TEST(UsbPrintPort, ANameReachesThePrinterListedUnderIt) {
     uint16_t value = 0;
     ASSERT_EQ(ReadSetting100(port, &value), RESULT_OK) << port.LastError();
     EXPECT_EQ(value, 3);
+    EXPECT_EQ(port.Describe(), "usb:04B8:0202/x1 (" + path + ")");
     EXPECT_EQ(lookups, 1) << "looked up when connecting, not for each command";
 }
 
-TEST(UsbPrintPort, ANameThatPicksNoneOrSeveralSaysWhatIsAttached) {
+// Which printer a name picks, and what it says when it picks none or several,
+// is the ports' one choice on every system; here what Windows adds: serial
+// numbers match in either case.
+TEST(UsbPrintPort, ANameMatchesSerialNumbersInEitherCase) {
     const std::vector<UsbPrinter> two = {Attached("usb:04B8:0202/A1", "\\\\?\\usb#a", 0x04B8, 0x0202, "A1"),
                                          Attached("usb:04B8:0202/B2", "\\\\?\\usb#b", 0x04B8, 0x0202, "B2")};
-    const std::vector<UsbPrinter> one = {Attached("usb:0519:0001", "\\\\?\\usb#c", 0x0519, 0x0001, "")};
+    // The paths lead nowhere: the failure to open says which printer was picked.
     struct Case {
         std::string name;
-        std::vector<UsbPrinter> attached;
-        std::string path;   // picked, or empty
-        std::string error;  // otherwise
+        std::string error;  // its start
     } const cases[] = {
-        {"usb:", one, "\\\\?\\usb#c", ""},
-        {"usb:0519:0001", one, "\\\\?\\usb#c", ""},
-        {"usb:04B8:0202/b2", two, "\\\\?\\usb#b", ""},
-        {"usb:", {}, "", "no USB printer is attached (usb:)"},
-        {"usb:04B8:0202/A1", {}, "", "no USB printer is attached (usb:04B8:0202/A1)"},
-        {"usb:0519:0001/Z", one, "",
-         "no USB printer attached is usb:0519:0001/Z; attached: usb:0519:0001 (\\\\?\\usb#c)"},
-        {"usb:04b8:0203", two, "",
-         "no USB printer attached is usb:04B8:0203; attached: usb:04B8:0202/A1 (\\\\?\\usb#a), "
-         "usb:04B8:0202/B2 (\\\\?\\usb#b)"},
-        {"usb:04B8:0202", two, "",
-         "2 USB printers attached match usb:04B8:0202: usb:04B8:0202/A1 (\\\\?\\usb#a), "
-         "usb:04B8:0202/B2 (\\\\?\\usb#b); give the address of one"},
-        {"usb:", two, "",
-         "2 USB printers attached match usb:: usb:04B8:0202/A1 (\\\\?\\usb#a), "
-         "usb:04B8:0202/B2 (\\\\?\\usb#b); give the address of one"},
+        {"usb:04B8:0202/b2", "usb:04B8:0202/b2 is \\\\?\\usb#b: cannot open \\\\?\\usb#b: "},
+        {"usb:04b8:0202/A1", "usb:04B8:0202/A1 is \\\\?\\usb#a: cannot open \\\\?\\usb#a: "},
+        {"usb:04B8:0202/C3", "no USB printer attached is usb:04B8:0202/C3; attached: "},
+        {"usb:04B8:0202", "two USB printers are 04B8:0202: name one by its serial number: "},
     };
     for (const Case& c : cases) {
-        std::string path;
-        std::string error;
-        EXPECT_EQ(UsbPrintPort::Pick(Address(c.name), c.attached, &path, &error), c.error.empty()) << c.name;
-        EXPECT_EQ(path, c.path) << c.name;
-        EXPECT_EQ(error, c.error) << c.name;
+        UsbPrintPort port(Address(c.name), Options(500), [&](std::vector<UsbPrinter>* found, std::string*) {
+            *found = two;
+            return true;
+        });
+        EXPECT_EQ(port.QueryState(), PORT_ERR_OPEN) << c.name;
+        EXPECT_EQ(port.LastError().rfind(c.error, 0), 0u) << c.name << ": " << port.LastError();
     }
 }
 
@@ -248,7 +239,7 @@ TEST(UsbPrintPort, ANameThatCannotBeLookedUpIsAnOpenFailure) {
         std::string error;
     } const cases[] = {
         {false, "cannot look for usb:04B8:0202: the system said no"},
-        {true, "no USB printer is attached (usb:04B8:0202)"},
+        {true, "no USB printer is attached"},
     };
     for (const Case& c : cases) {
         UsbPrintPort port(Address("usb:04b8:0202"), Options(500), [&](std::vector<UsbPrinter>* found, std::string* why) {
