@@ -71,6 +71,10 @@ void PipePrinter::Serve() {
             DisconnectNamedPipe(pipe);
             continue;
         }
+        if (behaviour_ == Behaviour::Stuck) {
+            while (!stop_) Sleep(20);
+            return;
+        }
         Converse();
         // What the client left half-sent is not the next one's.
         printer_.DropPartialCommand();

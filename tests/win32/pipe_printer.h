@@ -19,6 +19,7 @@ public:
         Answer,                // as the printer does
         Silent,                // takes everything, answers nothing
         CloseOnFirstCommand,   // closes the pipe once the first bytes come: a printer unplugged
+        Stuck,                 // takes nothing: a printer out of paper, its buffer full
     };
     // `setUp` runs on the printer before anything reaches it.
     explicit PipePrinter(Behaviour behaviour,

@@ -130,6 +130,19 @@ TEST(UsbPrintPort, TheHostsStopEndsAWaitForAReply) {
     EXPECT_EQ(port.LastError(), "stopped waiting for the printer: the host asked to stop at once");
 }
 
+TEST(UsbPrintPort, APrinterThatTakesNothingStallsTheWrite) {
+    PipePrinter printer(PipePrinter::Behaviour::Stuck);
+    UsbPrintPort port(AtPath(printer.Path()), Options(300));
+    ASSERT_EQ(port.QueryState(), PORT_OK) << port.LastError();
+    // More than the pipe holds: the write must wait, and is called back.
+    const std::vector<uint8_t> data(1 << 20, 0x20);
+    uint32_t count = 0;
+    EXPECT_EQ(port.Write(data.data(), static_cast<uint32_t>(data.size()), &count, -1), PORT_STALLED);
+    EXPECT_LT(count, data.size());
+    EXPECT_EQ(port.LastError().rfind("the printer took no more of the command within 300 ms", 0), 0u)
+        << port.LastError();
+}
+
 TEST(UsbPrintPort, ADeviceThatGoesAwayIsAClosedConnection) {
     PipePrinter printer(PipePrinter::Behaviour::CloseOnFirstCommand);
     UsbPrintPort port(AtPath(printer.Path()), Options(5000));
