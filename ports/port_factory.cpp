@@ -15,7 +15,9 @@
 #include "port_address.h"
 #include "serial_port.h"
 #include "tcp_port.h"
-#ifndef _WIN32
+#ifdef _WIN32
+#include "usb_print_port_win32.h"
+#else
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -47,8 +49,7 @@ std::unique_ptr<HostPort> OpenBuiltIn(const std::string& text, const PortOptions
             return std::make_unique<SerialPort>(address.path, address.serial, options);
         case PortAddress::Kind::Usb:
 #ifdef _WIN32
-            *error = "USB printers cannot be opened by this build on Windows";
-            return nullptr;
+            return std::make_unique<UsbPrintPort>(address.usb, options);
 #else
             if (address.usb.form != UsbAddress::Form::Path)
                 return std::make_unique<UsbPrinterPort>(address.usb, options);

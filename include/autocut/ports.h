@@ -19,10 +19,12 @@
 //                            attached now: a replug or a reboot keeps the name
 //   usb:PATH                 one device: a printer-class device file on Linux
 //                            (/dev/usb/lp0), a device interface path on Windows
-//                            (\\?\usb#vid_04b8&pid_0202#...)
+//                            (\\?\usb#vid_04b8&pid_0202#...), or any path in
+//                            \\.\ or \\?\ form that reads and writes as one.
 //                            A name is looked up each time the port connects
-//                            (on Linux in sysfs), not when it is made: usb: and
-//                            usb:VID:PID must then match exactly one printer,
+//                            (on Linux in sysfs, on Windows through SetupAPI),
+//                            not when it is made: usb: and usb:VID:PID must
+//                            then match exactly one printer,
 //                            and none or several is a connection error that
 //                            lists what is attached. Once found, Describe says
 //                            where: "usb:04B8:0202/A1 (/dev/usb/lp1)".
@@ -175,7 +177,12 @@ struct UsbPrinter {
 
 // Every printer of the USB printing class attached now, in a stable order
 // (by path). True with none found is not an error; false with the reason when
-// the system could not be asked.
+// the system could not be asked. On Windows: the present device interfaces
+// of the class, the vendor, product and serial number from the USB device's
+// instance ID (where Windows writes the serial number in capitals, and one
+// it made up for a device without one is none), the device ID as the
+// printer class's driver reports it. A name's serial number matches there
+// in either case.
 AUTOCUT_PORTS_API bool ListUsbPrinters(std::vector<UsbPrinter>* printers, std::string* error);
 
 // A serial line with hardware behind it.

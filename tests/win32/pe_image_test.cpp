@@ -130,11 +130,12 @@ struct Dll {
 const Dll kDlls[] = {
     {"autocut.dll", "autocut.def", 11, {"kernel32.dll", "msvcrt.dll"}, 2, "autocut"},
 #ifdef AUTOCUT_TEST_CONFIG_DLL
-    // Only the system's DLLs and the library, whose exports it calls.
+    // Only the system's DLLs (SetupAPI for the ports' USB printers) and the
+    // library, whose exports it calls.
     {"autocut-config.dll",
      "autocut-config.def",
      5,
-     {"kernel32.dll", "msvcrt.dll", "ws2_32.dll", "autocut.dll"},
+     {"kernel32.dll", "msvcrt.dll", "ws2_32.dll", "setupapi.dll", "autocut.dll"},
      1,
      "autocut-config"},
 #endif
