@@ -9,7 +9,7 @@ void Subcommand::AddTo(CLI::App& app) {
     AddArguments(app);
 }
 
-bool Subcommand::Keep(const PrinterReport&, std::string*) const { return true; }
+bool Subcommand::Keep(const PrinterReport&, std::string*, std::string*) const { return true; }
 
 nlohmann::ordered_json Subcommand::SummaryCounts(const FleetSummary& summary) const {
     return {{"read", summary.unchanged}};
