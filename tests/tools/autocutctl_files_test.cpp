@@ -149,6 +149,8 @@ TEST_F(AutocutctlFiles, GetOutputWritesOnlyARegularFile) {
                 break;
         }
         const std::string given = c.given == "out" ? out.string() : c.given;
+        std::error_code failed;
+        const bool replacing = fs::is_regular_file(given, failed);
         const RunResult r = Ctl({"--port", printer, "get", "-o", given});
         EXPECT_EQ(r.code, c.code) << r.err;
         EXPECT_EQ(r.out, c.written == "-" ? document : "");
@@ -158,7 +160,8 @@ TEST_F(AutocutctlFiles, GetOutputWritesOnlyARegularFile) {
             EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
             EXPECT_EQ(Lines(r.err), 1u) << r.err;
         } else {
-            EXPECT_EQ(r.err, "");
+            // A file replaced is said; only a new one is written without a word.
+            EXPECT_EQ(r.err, replacing ? "autocutctl: replaced " + given + "\n" : "") << given;
         }
         if (c.given != "out") {
             if (c.after == Is::kCharacterDevice) EXPECT_TRUE(fs::is_character_file(given));
@@ -368,7 +371,8 @@ TEST_F(AutocutctlFiles, AReadsJsonLineIsADocumentForDiffAndApply) {
         {"CTL --json --port " + Quote(source) + " top | sed 's/\"alignment\":1/\"alignment\":2/'",
          "-: top.alignment: is 2 where configuration.top.alignment is 1"},
         {"CTL --json --port " + Quote(source) + " set-cut 7 --dry-run | head -n 1", "-: atRisk: unknown field"},
-        {"CTL --json --port " + Quote(source) + " --port sim show", "-: not JSON"},
+        // Two printers' lines are a stream, and neither names its printer.
+        {"CTL --json --port " + Quote(source) + " --port sim show", "-:2: a second line for "},
     };
     for (const auto& c : refused) {
         const RunResult r = Shell(c.line + " | CTL --port " + Quote(target) + " apply -");

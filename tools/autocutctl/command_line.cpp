@@ -87,7 +87,9 @@ std::string MainFooter() {
         text += "  " + form.form + "\n" + Wrapped(form.summary, 6);
     }
     text += "\nPorts file: a printer a line, [NAME] ADDRESS (kitchen tcp://192.0.2.10);\n"
-            "# starts a comment.\n\n";
+            "# starts a comment. The inventory is one, read when no printer is given:\n"
+            "--port and --ports-file first, then AUTOCUT_PORT, then the inventory.\n"
+            "--port NAME and --limit NAME,... pick printers from it by name.\n\n";
     text += "Exit codes:\n"
             "  0  every printer succeeded: read, in the desired state, or without differences\n"
             "  1  a printer failed, or a write was not confirmed by reading it back\n"
@@ -96,6 +98,14 @@ std::string MainFooter() {
             "  4  interrupted (Ctrl-C, SIGTERM) before every printer reached its state\n\n";
     text += "Environment:\n"
             "  AUTOCUT_PORT     the printer when neither --port nor --ports-file is given\n"
+            "  AUTOCUT_PRINTERS the inventory; else "
+#ifdef _WIN32
+            "%APPDATA%\\autocut\\printers,\n"
+            "                   else %ProgramData%\\autocut\\printers\n"
+#else
+            "$XDG_CONFIG_HOME/autocut/printers\n"
+            "                   (~/.config/autocut/printers), else /etc/autocut/printers\n"
+#endif
             "  AUTOCUT_LIBRARY  the library file to load instead of the installed one\n";
 #ifndef _WIN32
     text += "\nSee autocutctl(1) for the whole manual.\n";

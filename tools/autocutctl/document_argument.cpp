@@ -40,7 +40,8 @@ std::string ReadText(const std::string& path, const std::string& subcommand) {
 }
 
 // The lines of `text` that hold anything, with their numbers; a stream is
-// two or more of them, the first an object of its own.
+// two or more of them, the first a printer's line of a read (it names its
+// "port"). Anything else is left to be read as one document.
 std::vector<std::pair<size_t, std::string>> StreamLines(const std::string& text) {
     std::vector<std::pair<size_t, std::string>> lines;
     std::istringstream in(text);
@@ -48,7 +49,9 @@ std::vector<std::pair<size_t, std::string>> StreamLines(const std::string& text)
     for (size_t number = 1; std::getline(in, line); ++number) {
         if (line.find_first_not_of(" \t\r") != std::string::npos) lines.emplace_back(number, line);
     }
-    if (lines.size() < 2 || !nlohmann::json::parse(lines[0].second, nullptr, false).is_object()) return {};
+    if (lines.size() < 2) return {};
+    const nlohmann::json first = nlohmann::json::parse(lines[0].second, nullptr, false);
+    if (!first.is_object() || !first.contains("port")) return {};
     return lines;
 }
 

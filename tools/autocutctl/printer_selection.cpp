@@ -80,7 +80,7 @@ std::vector<PrinterEntry> Limited(const std::vector<PrinterEntry>& printers, con
 
 bool PrinterSelection::IsAddress(const std::string& word) {
     std::string why;
-    return word.find(':') != std::string::npos || ports::CheckPortAddress(word, &why);
+    return word.find_first_of(":?") != std::string::npos || ports::CheckPortAddress(word, &why);
 }
 
 bool PrinterSelection::Matches(const std::string& pattern, const std::string& name) {

@@ -34,7 +34,7 @@ public:
     static std::vector<PrinterEntry> Select(const Given& given, const InventoryPaths& inventory);
 
     // Whether `word` is meant as an address rather than a name: it is one
-    // the ports accept (sim), or it has a scheme ("tcp:...").
+    // the ports accept (sim), or it has a scheme or faults ("tcp:...", "sim?...").
     static bool IsAddress(const std::string& word);
 
     // `name` matches `pattern`: * any run of characters, ? any one.
