@@ -104,6 +104,7 @@ TEST_F(Selection, InventoryIsReadWhereNothingElseNamesAPrinter) {
         {{}, {}, nullptr, {"tcp://192.0.2.1", "tcp://192.0.2.2", "tcp://192.0.2.3", "tcp://192.0.2.4"}, ""},
         // AUTOCUT_PORT, --port and --ports-file come first, and the inventory is not read then.
         {{}, {}, "tcp://192.0.2.7", {"tcp://192.0.2.7"}, ""},
+        {{"--limit", "bar"}, {}, "tcp://192.0.2.7", {"tcp://192.0.2.3"}, ""},  // names are the inventory's
         {{"--port", "tcp://192.0.2.8"}, {}, nullptr, {"tcp://192.0.2.8"}, ""},
         {{"--ports-file", named.c_str()}, {}, nullptr, {"tcp://192.0.2.9"}, ""},
         {{}, {{"AUTOCUT_PRINTERS", named}}, nullptr, {"tcp://192.0.2.9"}, ""},

@@ -147,6 +147,10 @@ AUTOCUT_PRINTERS=fleet.txt expect 0 "2 printers: 2 read, 0 failed" get --output-
 verdict $? "get --output-dir: backups/front.json and backups/back.json are not both written"
 AUTOCUT_PRINTERS=fleet.txt expect 0 "replaced backups\\front.json (the old one kept as backups\\front.json.~1~)" \
   -p front get --output-dir backups --backup=t
+# A simple backup replaces the one before it.
+for _ in 1 2; do
+  AUTOCUT_PRINTERS=fleet.txt expect 0 "(the old one kept as backups\\front.json~)" -p front get --output-dir backups --backup=simple
+done
 AUTOCUT_PRINTERS=fleet.txt expect 0 "changed" -p front set-cut 77
 AUTOCUT_PRINTERS=fleet.txt expect 0 "2 printers: 1 unchanged, 1 changed, 0 failed" apply --from-dir backups
 AUTOCUT_PRINTERS=fleet.txt expect 2 "--port frnot: no printer of that name in the inventory fleet.txt; did you mean 'front'?" \

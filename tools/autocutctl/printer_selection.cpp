@@ -118,8 +118,10 @@ std::vector<PrinterEntry> PrinterSelection::Select(const Given& given, const Inv
             names.push_back(port);
         }
     }
-    const bool fromFile = !given.portsFile.empty() || !names.empty() ||
-                          (given.ports.empty() && (given.defaultPort == nullptr || *given.defaultPort == '\0'));
+    // --limit picks from the inventory, AUTOCUT_PORT aside: it names printers of a file.
+    const bool fromFile =
+        !given.portsFile.empty() || !names.empty() ||
+        (given.ports.empty() && (given.defaultPort == nullptr || *given.defaultPort == '\0' || !given.limits.empty()));
     if (given.ports.empty() && given.portsFile.empty() && !fromFile) {
         printers.push_back({given.defaultPort, "", "AUTOCUT_PORT"});
         CheckAddress(printers.back());

@@ -19,7 +19,8 @@ namespace autocut::tools {
 //   2. AUTOCUT_PORT, when neither is given;
 //   3. the inventory (InventoryPaths), when none of these is given.
 // A --port NAME without --ports-file is looked up in the inventory.
-// --limit then keeps the printers whose names it gives.
+// --limit then keeps the printers whose names it gives; without --port and
+// --ports-file it selects from the inventory even where AUTOCUT_PORT is set.
 class PrinterSelection {
 public:
     struct Given {
