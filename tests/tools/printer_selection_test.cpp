@@ -58,8 +58,8 @@ TEST(InventoryPaths, LooksWhereEachSystemKeepsIt) {
     EXPECT_TRUE(InventoryPaths().Paths().empty()) << "none looked for unless asked";
 }
 
-// Parsed against an inventory of the test's own: XDG_CONFIG_HOME in a folder
-// that holds the files of each case.
+// Parsed against an inventory of the test's own: the user's folder
+// (XDG_CONFIG_HOME, APPDATA on Windows) is one that holds the files of each case.
 class Selection : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -67,10 +67,15 @@ protected:
         ASSERT_FALSE(dir.Path().empty());
         std::filesystem::create_directories(dir.File("config/autocut"));
     }
-    std::string User() const { return dir.File("config/autocut/printers"); }
+    std::string User() const { return Inventory().Paths().front(); }
     InventoryPaths Inventory(Variables variables = {}) const {
+#ifdef _WIN32
+        variables["APPDATA"] = dir.File("config");
+        return InventoryPaths::Windows(EnvironmentOf(variables));
+#else
         variables["XDG_CONFIG_HOME"] = dir.File("config");
         return InventoryPaths::Posix(EnvironmentOf(variables));
+#endif
     }
     CommandLine Parse(std::vector<const char*> args, const InventoryPaths& inventory,
                       const char* defaultPort = nullptr) const {
@@ -126,7 +131,7 @@ TEST_F(Selection, NoInventoryAndNoPrinterSaysWhereItLooked) {
         std::string error;
     } cases[] = {
         {"", "no printer given: name one with --port ADDRESS, --ports-file FILE or AUTOCUT_PORT, or list printers in an "
-             "inventory: no inventory found (looked for " + User() + ", /etc/autocut/printers); --port sim is the "
+             "inventory: no inventory found (looked for " + Inventory().Where() + "); --port sim is the "
              "built-in virtual printer"},
         {"# all gone\n", "in an inventory (" + User() + " lists none)"},
         {"a tcp://192.0.2.1\na tcp://192.0.2.2\n", User() + ":2: the name a is given already, on line 1"},
