@@ -539,6 +539,9 @@ TEST_F(AutocutctlFiles, AStreamOfLinesIsMatchedToPrintersByName) {
 
 // get -o and --output-dir say what they replace, and keep the old file only when asked.
 TEST_F(AutocutctlFiles, GetSaysWhatItReplacesAndKeepsTheOldFileWhenAsked) {
+    // The controls below are the command line's alone.
+    ::unsetenv("VERSION_CONTROL");
+    ::unsetenv("SIMPLE_BACKUP_SUFFIX");
     const std::string printer = Printer("printer.json", R"("cutSetting": 3)");
     const std::string out = At("out.json");
     const struct {
@@ -568,6 +571,18 @@ TEST_F(AutocutctlFiles, GetSaysWhatItReplacesAndKeepsTheOldFileWhenAsked) {
         if (!c.kept.empty()) EXPECT_EQ(Contents(out + c.kept), old);
         EXPECT_EQ(Ctl({"--port", printer, "set-cut", std::to_string(++cut)}).code, 0);
     }
+    // The environment's control and suffix, as cp takes them, where the command line gives none.
+    const std::string get = "CTL --port " + Quote(printer) + " get -o " + Quote(out) + " --backup";
+    RunResult r = Shell("VERSION_CONTROL=numbered SIMPLE_BACKUP_SUFFIX=.was " + get);
+    EXPECT_EQ(r.err, "autocutctl: replaced " + out + " (the old one kept as " + out + ".~3~)\n");
+    r = Shell("VERSION_CONTROL=never SIMPLE_BACKUP_SUFFIX=.was " + get);
+    EXPECT_EQ(r.err, "autocutctl: replaced " + out + " (the old one kept as " + out + ".was)\n");
+    r = Shell("VERSION_CONTROL=simple SIMPLE_BACKUP_SUFFIX=.was " + get + "=none");
+    EXPECT_EQ(r.err, "autocutctl: replaced " + out + "\n") << "the command line's control first";
+    r = Shell("VERSION_CONTROL=sometimes " + get);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err.rfind("autocutctl: VERSION_CONTROL: 'sometimes' is not a backup control", 0), 0u) << r.err;
+
     const struct {
         std::vector<std::string> args;
         std::string says;
@@ -583,7 +598,7 @@ TEST_F(AutocutctlFiles, GetSaysWhatItReplacesAndKeepsTheOldFileWhenAsked) {
     for (const auto& c : refused) {
         std::vector<std::string> args = {"--port", printer};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        const RunResult r = Ctl(args);
+        r = Ctl(args);
         EXPECT_EQ(r.code, 2) << c.says;
         EXPECT_EQ(r.err.rfind("autocutctl: " + c.says, 0), 0u) << r.err;
     }

@@ -1,6 +1,7 @@
 #include "get_command.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdlib>
 #include <filesystem>
 
 #include "atomic_file.h"
@@ -60,14 +61,24 @@ void GetCommand::Finish() {
     Require(!backup || !(outputPath_.empty() && outputDir_.empty()),
             "get --backup keeps a file that -o or --output-dir replaces: give one of them", Name());
     Require(suffix_.empty() || backup, "get --suffix names a backup: give --backup too", Name());
-    Require(suffix_.find_first_of("/\\") == std::string::npos, "get --suffix " + suffix_ + ": a suffix holds no folder",
-            Name());
+    // As cp takes them: the environment's control and suffix where the command line gives none.
+    const char* const versionControl = std::getenv("VERSION_CONTROL");
+    const char* const simpleSuffix = std::getenv("SIMPLE_BACKUP_SUFFIX");
     FileBackup::Control control = FileBackup::Control::None;
     if (backup) {
-        Require(FileBackup::ParseControl(backupWord_.empty() ? "existing" : backupWord_, &control, &error), error,
-                Name());
+        std::string word = backupWord_;
+        if (word.empty() && versionControl != nullptr && *versionControl != '\0') {
+            word = versionControl;
+            const bool known = FileBackup::ParseControl(word, &control, &error);
+            Require(known, known ? "" : "VERSION_CONTROL" + error.substr(error.find(':')), Name());
+        }
+        Require(FileBackup::ParseControl(word.empty() ? "existing" : word, &control, &error), error, Name());
     }
-    backup_ = FileBackup(control, suffix_.empty() ? "~" : suffix_);
+    std::string suffix = suffix_;
+    if (suffix.empty() && simpleSuffix != nullptr) suffix = simpleSuffix;
+    Require(suffix.find_first_of("/\\") == std::string::npos,
+            "get --suffix " + suffix + ": a suffix holds no folder", Name());
+    backup_ = FileBackup(control, suffix.empty() ? "~" : suffix);
 }
 
 void GetCommand::CheckPrinters(const std::vector<PrinterEntry>& printers) {
