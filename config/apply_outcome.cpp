@@ -64,6 +64,8 @@ const char* OutcomeName(PrinterStatus status, bool dryRun) {
             return dryRun ? "planned" : "differs";
         case PrinterStatus::Interrupted:
             return "interrupted";
+        case PrinterStatus::Skipped:
+            return "skipped";
         case PrinterStatus::Failed:
             break;
     }

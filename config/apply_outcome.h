@@ -22,10 +22,11 @@ enum class PrinterStatus {
     Differs,      // diff, apply --dry-run: not as desired, nothing written
     Failed,       // not read, not written as planned, or not confirmed
     Interrupted,  // stopped before the printer reached the desired state
+    Skipped,      // given no document of its own (apply, diff --from-dir): not read, nothing sent
 };
 
 // apply's word for how a printer ended: unchanged, changed, failed,
-// interrupted, or planned (a dry run with something to write; "differs"
+// interrupted, skipped, or planned (a dry run with something to write; "differs"
 // otherwise).
 const char* OutcomeName(PrinterStatus status, bool dryRun);
 

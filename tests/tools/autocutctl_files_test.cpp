@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "child_process.h"
@@ -149,6 +150,8 @@ TEST_F(AutocutctlFiles, GetOutputWritesOnlyARegularFile) {
                 break;
         }
         const std::string given = c.given == "out" ? out.string() : c.given;
+        std::error_code failed;
+        const bool replacing = fs::is_regular_file(given, failed);
         const RunResult r = Ctl({"--port", printer, "get", "-o", given});
         EXPECT_EQ(r.code, c.code) << r.err;
         EXPECT_EQ(r.out, c.written == "-" ? document : "");
@@ -158,7 +161,8 @@ TEST_F(AutocutctlFiles, GetOutputWritesOnlyARegularFile) {
             EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
             EXPECT_EQ(Lines(r.err), 1u) << r.err;
         } else {
-            EXPECT_EQ(r.err, "");
+            // A file replaced is said; only a new one is written without a word.
+            EXPECT_EQ(r.err, replacing ? "autocutctl: replaced " + given + "\n" : "") << given;
         }
         if (c.given != "out") {
             if (c.after == Is::kCharacterDevice) EXPECT_TRUE(fs::is_character_file(given));
@@ -368,7 +372,8 @@ TEST_F(AutocutctlFiles, AReadsJsonLineIsADocumentForDiffAndApply) {
         {"CTL --json --port " + Quote(source) + " top | sed 's/\"alignment\":1/\"alignment\":2/'",
          "-: top.alignment: is 2 where configuration.top.alignment is 1"},
         {"CTL --json --port " + Quote(source) + " set-cut 7 --dry-run | head -n 1", "-: atRisk: unknown field"},
-        {"CTL --json --port " + Quote(source) + " --port sim show", "-: not JSON"},
+        // Two printers' lines are a stream, and neither names its printer.
+        {"CTL --json --port " + Quote(source) + " --port sim show", "-:2: a second line for "},
     };
     for (const auto& c : refused) {
         const RunResult r = Shell(c.line + " | CTL --port " + Quote(target) + " apply -");
@@ -379,3 +384,222 @@ TEST_F(AutocutctlFiles, AReadsJsonLineIsADocumentForDiffAndApply) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every line of `text` that starts with `prefix`, joined.
+std::string LinesStartingWith(const std::string& text, const std::string& prefix) {
+    std::istringstream in(text);
+    std::string found;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(prefix, 0) == 0) found += line + "\n";
+    }
+    return found;
+}
+
+}  // namespace
+
+// A fleet's backups, a file per printer, and back: a named printer's file is
+// its name, an unnamed one's its address; a printer that does not answer
+// writes nothing, and one without a file is skipped without being opened.
+TEST_F(AutocutctlFiles, OutputDirAndFromDirTakeAFleetThereAndBack) {
+    const std::string a = Printer("a.json", R"("cutSetting": 3)");
+    const std::string b = Printer("b.json", R"("cutSetting": 5, )" + kLogos);
+    const std::string dead = "sim:" + At("dead.json") + "?silent";
+    std::ofstream(At("ports.txt")) << "front " << a << "\nback " << b << "\nsim\nmute " << dead << "\n";
+    fs::create_directory(At("out"));
+    const std::vector<std::string> fleet = {"--ports-file", At("ports.txt"), "--timeout", "200"};
+    auto run = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), fleet.begin(), fleet.end());
+        return Ctl(args);
+    };
+
+    RunResult r = run({"get", "--output-dir", At("out")});
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_NE(r.out.find("mute (" + dead + "): failed: "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("4 printers: 3 read, 1 failed"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "");
+    std::set<std::string> written;
+    for (const auto& entry : fs::directory_iterator(At("out"))) written.insert(entry.path().filename().string());
+    EXPECT_EQ(written, (std::set<std::string>{"front.json", "back.json", "sim.json"}));
+    const json heldA = Held(a), heldB = Held(b);
+    EXPECT_EQ(json::parse(Contents(At("out/front.json"))), heldA);
+    EXPECT_EQ(json::parse(Contents(At("out/back.json"))), heldB);
+
+    // Both printers changed since; each gets its own file back.
+    EXPECT_EQ(Ctl({"--port", a, "--port", b, "disable"}).code, 0);
+    std::ofstream(At("out/gone.json")) << "{}";
+    r = run({"apply", "--from-dir", At("out")});
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_EQ(Held(a), heldA);
+    EXPECT_EQ(Held(b), heldB);
+    EXPECT_EQ(LinesStartingWith(r.out, "mute"), "mute (" + dead + "): skipped: no file " + At("out/mute.json") + "\n");
+    EXPECT_NE(r.out.find("4 printers: 1 unchanged, 2 changed, 0 failed, 1 skipped"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "autocutctl: " + At("out") + ": left alone, of no printer given: gone.json\n");
+    r = run({"--json", "diff", "--from-dir", At("out")});
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find(R"({"schema":1,"port":")" + dead + R"(","name":"mute","outcome":"skipped","message":"no file )"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(R"("same":3,"differ":0,"failed":0,"interrupted":0,"skipped":1})"), std::string::npos) << r.out;
+
+    // A bad file stops the run before any printer hears anything.
+    EXPECT_EQ(Ctl({"--port", a, "--port", b, "disable"}).code, 0);
+    const std::string beforeA = Contents(At("a.json")), beforeB = Contents(At("b.json"));
+    std::ofstream(At("out/back.json")) << R"({"schema":1,"cutSetting":70000})";
+    r = run({"apply", "--from-dir", At("out")});
+    EXPECT_EQ(r.code, 2) << r.err;
+    EXPECT_EQ(r.err.rfind("autocutctl: " + At("out/back.json") + ": cutSetting", 0), 0u) << r.err;
+    EXPECT_EQ(Contents(At("a.json")), beforeA);
+    EXPECT_EQ(Contents(At("b.json")), beforeB);
+
+    // Two printers that would write one file: refused before either is read.
+    std::ofstream(At("twins.txt")) << "Front " << a << "\nfront " << b << "\n";
+    for (const char* subcommand : {"get", "apply", "diff"}) {
+        const std::string option = std::string(subcommand) == "get" ? "--output-dir" : "--from-dir";
+        r = Ctl({"--ports-file", At("twins.txt"), subcommand, option, At("out")});
+        EXPECT_EQ(r.code, 2) << subcommand;
+        EXPECT_NE(r.err.find(At("twins.txt") + ":2: Front (" + a + ") and front (" + b + ") would both be front.json in "),
+                  std::string::npos)
+            << r.err;
+    }
+    EXPECT_EQ(Contents(At("a.json")), beforeA);
+}
+
+// A stream of a fleet's lines (get --json, show --json) gives each printer
+// the line of its name; what cannot be matched is refused before anything
+// is sent, with the line.
+TEST_F(AutocutctlFiles, AStreamOfLinesIsMatchedToPrintersByName) {
+    const std::string a = Printer("a.json", R"("cutSetting": 3)");
+    const std::string b = Printer("b.json", R"("cutSetting": 5, )" + kLogos);
+    std::ofstream(At("ports.txt")) << "front " << a << "\nback " << b << "\n";
+    const std::string ports = At("ports.txt");
+    const json heldA = Held(a), heldB = Held(b);
+    for (const char* read : {"get", "show"}) {
+        RunResult r = Ctl({"--ports-file", ports, "--json", read});
+        ASSERT_EQ(r.code, 0) << r.err;
+        std::ofstream(At("stream.jsonl")) << r.out;
+        EXPECT_EQ(Ctl({"--ports-file", ports, "disable"}).code, 0);
+        r = Ctl({"--ports-file", ports, "diff", At("stream.jsonl")});
+        EXPECT_EQ(r.code, 3) << r.err;
+        r = Ctl({"--ports-file", ports, "apply", At("stream.jsonl")});
+        EXPECT_EQ(r.code, 0) << read << r.out << r.err;
+        EXPECT_EQ(Held(a), heldA) << read;
+        EXPECT_EQ(Held(b), heldB) << read;
+        // One printer of the two: the other's line is not for any printer given.
+        r = Ctl({"--ports-file", ports, "--limit", "back", "diff", At("stream.jsonl")});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.err, "autocutctl: " + At("stream.jsonl") +
+                             ":1: front is not among the printers given (see autocutctl diff --help)\n");
+    }
+
+    const std::string lineA = R"({"schema":1,"port":")" + a + R"(","name":"front","configuration":{"schema":1,"cutSetting":9}})";
+    const std::string lineB = R"({"schema":1,"port":")" + b + R"(","name":"back","configuration":{"schema":1,"cutSetting":9}})";
+    const std::string unnamed = R"({"schema":1,"port":"sim","configuration":{"schema":1,"cutSetting":9}})";
+    const std::string beforeA = Contents(At("a.json")), beforeB = Contents(At("b.json"));
+    const struct {
+        std::string text;
+        std::vector<std::string> limit;  // empty: both printers
+        std::string says;                // after the file's name
+    } refused[] = {
+        {lineA + "\n" + lineB + "\n" + lineA + "\n", {}, ":3: a second line for front (" + a + "), after line 1"},
+        {lineA + "\n" + unnamed + "\n", {}, ":2: the line names no printer, and 2 are given"},
+        {lineA + "\n" + lineB + "\n", {"--limit", "back"}, ":1: front is not among the printers given"},
+        {lineA + "\n\n" + lineB + "\nnot json\n", {}, ":4: not a JSON object: a stream has one object a line"},
+        {lineA + "\n" + R"({"schema":1,"port":"sim","name":7,"configuration":{"schema":1}})" + "\n", {},
+         ":2: \"name\" is not a string"},
+    };
+    for (const auto& c : refused) {
+        std::ofstream(At("stream.jsonl")) << c.text;
+        std::vector<std::string> args = {"--ports-file", ports};
+        args.insert(args.end(), c.limit.begin(), c.limit.end());
+        args.insert(args.end(), {"apply", At("stream.jsonl")});
+        const RunResult r = Ctl(args);
+        EXPECT_EQ(r.code, 2) << c.says;
+        EXPECT_EQ(r.err.rfind("autocutctl: " + At("stream.jsonl") + c.says, 0), 0u) << r.err;
+    }
+    EXPECT_EQ(Contents(At("a.json")), beforeA) << "nothing was sent";
+    EXPECT_EQ(Contents(At("b.json")), beforeB) << "nothing was sent";
+
+    // A line for one printer only: the other is skipped; the summary line is not a printer's.
+    std::ofstream(At("stream.jsonl")) << lineB << "\n" << R"({"schema":1,"summary":{"printers":1}})" << "\n";
+    RunResult r = Ctl({"--ports-file", ports, "--json", "apply", At("stream.jsonl")});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find(R"("name":"front","outcome":"skipped","message":"no line for it in )" + At("stream.jsonl")),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(Held(b)["cutSetting"], 9);
+    EXPECT_EQ(Contents(At("a.json")), beforeA);
+    // A single line, whatever its name, is for every printer, as a document is.
+    std::ofstream(At("stream.jsonl")) << lineA << "\n";
+    r = Ctl({"--ports-file", ports, "apply", At("stream.jsonl")});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Held(a)["cutSetting"], 9);
+}
+
+// get -o and --output-dir say what they replace, and keep the old file only when asked.
+TEST_F(AutocutctlFiles, GetSaysWhatItReplacesAndKeepsTheOldFileWhenAsked) {
+    // The controls below are the command line's alone.
+    ::unsetenv("VERSION_CONTROL");
+    ::unsetenv("SIMPLE_BACKUP_SUFFIX");
+    const std::string printer = Printer("printer.json", R"("cutSetting": 3)");
+    const std::string out = At("out.json");
+    const struct {
+        std::vector<std::string> options;
+        std::string err;  // {} is the file
+        std::string kept;
+    } cases[] = {
+        {{}, "", ""},  // new: not a word
+        {{}, "autocutctl: replaced {}\n", ""},
+        {{"--backup=none"}, "autocutctl: replaced {}\n", ""},
+        {{"--backup"}, "autocutctl: replaced {} (the old one kept as {}~)\n", "~"},
+        {{"--backup=numbered"}, "autocutctl: replaced {} (the old one kept as {}.~1~)\n", ".~1~"},
+        {{"--backup=existing"}, "autocutctl: replaced {} (the old one kept as {}.~2~)\n", ".~2~"},
+        {{"--backup=simple", "--suffix", ".old"}, "autocutctl: replaced {} (the old one kept as {}.old)\n", ".old"},
+    };
+    int cut = 3;
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--port", printer, "get", "-o", out};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const std::string old = fs::exists(out) ? Contents(out) : "";
+        const RunResult r = Ctl(args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        std::string err = c.err;
+        for (size_t at; (at = err.find("{}")) != std::string::npos;) err.replace(at, 2, out);
+        EXPECT_EQ(r.err, err);
+        EXPECT_EQ(json::parse(Contents(out))["cutSetting"], cut);
+        if (!c.kept.empty()) EXPECT_EQ(Contents(out + c.kept), old);
+        EXPECT_EQ(Ctl({"--port", printer, "set-cut", std::to_string(++cut)}).code, 0);
+    }
+    // The environment's control and suffix, as cp takes them, where the command line gives none.
+    const std::string get = "CTL --port " + Quote(printer) + " get -o " + Quote(out) + " --backup";
+    RunResult r = Shell("VERSION_CONTROL=numbered SIMPLE_BACKUP_SUFFIX=.was " + get);
+    EXPECT_EQ(r.err, "autocutctl: replaced " + out + " (the old one kept as " + out + ".~3~)\n");
+    r = Shell("VERSION_CONTROL=never SIMPLE_BACKUP_SUFFIX=.was " + get);
+    EXPECT_EQ(r.err, "autocutctl: replaced " + out + " (the old one kept as " + out + ".was)\n");
+    r = Shell("VERSION_CONTROL=simple SIMPLE_BACKUP_SUFFIX=.was " + get + "=none");
+    EXPECT_EQ(r.err, "autocutctl: replaced " + out + "\n") << "the command line's control first";
+    r = Shell("VERSION_CONTROL=sometimes " + get);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err.rfind("autocutctl: VERSION_CONTROL: 'sometimes' is not a backup control", 0), 0u) << r.err;
+
+    const struct {
+        std::vector<std::string> args;
+        std::string says;
+    } refused[] = {
+        {{"get", "--backup"}, "get --backup keeps a file that -o or --output-dir replaces"},
+        {{"get", "-o", out, "--suffix", ".old"}, "get --suffix names a backup: give --backup too"},
+        {{"get", "-o", out, "--backup=sometimes"}, "--backup: 'sometimes' is not a backup control"},
+        {{"get", "-o", out, "--output-dir", folder.string()}, "get: -o and --output-dir: give one of them"},
+        {{"get", "--output-dir", At("nowhere")}, "get --output-dir " + At("nowhere") + ": no such folder"},
+        {{"apply", "--from-dir", At("nowhere")}, "apply --from-dir " + At("nowhere") + ": no such folder"},
+        {{"diff", out, "--from-dir", folder.string()}, "diff: FILE and --from-dir: give one of them"},
+    };
+    for (const auto& c : refused) {
+        std::vector<std::string> args = {"--port", printer};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        r = Ctl(args);
+        EXPECT_EQ(r.code, 2) << c.says;
+        EXPECT_EQ(r.err.rfind("autocutctl: " + c.says, 0), 0u) << r.err;
+    }
+}

@@ -217,7 +217,9 @@ TEST(Autocutctl, ArgumentsAreReadAsDocumentedAndBadOnesSendNothing) {
         {{"--port", "serial:/dev/ttyS0?baud=12345", "show"}, 2, {"unsupported baud rate 12345"}, nullptr, 0},
         {{"--port", "serial:/dev/ttyS0?parity=mark", "show"}, 2, {"parity must be none, even or odd"}, nullptr, 0},
         {{"--port", "sim?loud", "show"}, 2, {"bad fault \"loud\""}, nullptr, 0},
-        {{"--port", "PORT", "--port", "lpt1", "show"}, 2, {"--port: bad port address \"lpt1\""}, nullptr, 0},
+        // A bare word is a printer's name; one of no printer says it is no address either.
+        {{"--port", "PORT", "--port", "lpt1", "show"}, 2,
+         {"--port lpt1: no printer of that name", "nor an address: bad port address \"lpt1\""}, nullptr, 0},
         {{"--port", "PORT", "--port", "PORT", "show"}, 2, {"is the same printer as", "each printer may be given once"},
          nullptr, 0},
         {{"--port", "PORT", "--ports-file", "/nonexistent/printers.txt", "show"}, 2,

@@ -152,8 +152,9 @@ TEST(DiscoverArguments, RefusedWithOneLineThatSaysWhy) {
         {{"discover", "--kind", "usb", "--network", "192.0.2.0/24"}, "--network is given, yet --kind leaves tcp out"},
         {{"discover", "--connect-timeout", "0"}, "--connect-timeout: '0' is out of range: 1ms to 60s"},
         {{"discover", "-o", folder.c_str()}, "-o " + folder + ": is a directory"},
-        {{"--port", "sim", "discover"}, "discover finds printers: --port and --ports-file are for the subcommands"},
-        {{"--ports-file", "-", "discover"}, "discover finds printers: --port and --ports-file are for the subcommands"},
+        {{"--port", "sim", "discover"}, "discover finds printers: --port, --ports-file and --limit are for the"},
+        {{"--ports-file", "-", "discover"}, "discover finds printers: --port, --ports-file and --limit are for the"},
+        {{"--limit", "front", "discover"}, "discover finds printers: --port, --ports-file and --limit are for the"},
     };
     for (const auto& c : cases) {
         const autocut::tools::CommandLine parsed = Parse(c.args);

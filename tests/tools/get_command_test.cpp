@@ -54,19 +54,19 @@ TEST(GetCommand, KeepsTheDocumentOnlyInARegularFile) {
     held.cutSetting = 258;
     report.found = held;
     fs::create_directory(out);  // meanwhile
-    std::string error;
-    EXPECT_FALSE(get.Keep(report, &error));
+    std::string error, notice;
+    EXPECT_FALSE(get.Keep(report, &error, &notice));
     EXPECT_EQ(error, "get -o " + out + refusal);
     EXPECT_TRUE(fs::is_directory(out) && fs::is_empty(out)) << "left as it was";
 
     fs::remove(out);
-    EXPECT_TRUE(get.Keep(report, &error)) << error;
+    EXPECT_TRUE(get.Keep(report, &error, &notice)) << error;
     EXPECT_EQ(Contents(out), ConfigurationDocument::Text(held));
 
     GetCommand toOutput("-");
     toOutput.Finish();
     EXPECT_TRUE(toOutput.TextToOutput()) << "- is standard output";
-    EXPECT_TRUE(toOutput.Keep(report, &error));
+    EXPECT_TRUE(toOutput.Keep(report, &error, &notice));
 }
 
 }  // namespace

@@ -138,6 +138,23 @@ verdict $? "autocutctl diff > file: the arrow is not UTF-8"
 output=$(od -An -tx1 apply.txt | tr -d ' \n')
 [[ "$output" == *"$(printf 'cannot read caf\xc3\xa9.json: ' | od -An -tx1 | tr -d ' \n')"* ]]
 verdict $? "autocutctl apply café.json: the name is not UTF-8 in the message: $(cat apply.txt)"
+# A file per printer and back, by the names of an inventory; a file
+# replaced is kept when asked, and said.
+printf 'front %s\nback sim:copy.json\n' "$address" > fleet.txt
+mkdir backups
+AUTOCUT_PRINTERS=fleet.txt expect 0 "2 printers: 2 read, 0 failed" get --output-dir backups
+[ -s backups/front.json ] && [ -s backups/back.json ]
+verdict $? "get --output-dir: backups/front.json and backups/back.json are not both written"
+AUTOCUT_PRINTERS=fleet.txt expect 0 "replaced backups\\front.json (the old one kept as backups\\front.json.~1~)" \
+  -p front get --output-dir backups --backup=t
+# A simple backup replaces the one before it.
+for _ in 1 2; do
+  AUTOCUT_PRINTERS=fleet.txt expect 0 "(the old one kept as backups\\front.json~)" -p front get --output-dir backups --backup=simple
+done
+AUTOCUT_PRINTERS=fleet.txt expect 0 "changed" -p front set-cut 77
+AUTOCUT_PRINTERS=fleet.txt expect 0 "2 printers: 1 unchanged, 1 changed, 0 failed" apply --from-dir backups
+AUTOCUT_PRINTERS=fleet.txt expect 2 "--port frnot: no printer of that name in the inventory fleet.txt; did you mean 'front'?" \
+  -p frnot show
 # The messages that say what happened.
 expect 2 "did you mean 'tcp://127.0.0.1:9100'?" --port 127.0.0.1:9100 show
 expect 2 "--jobs: '0' is not a number of 1 or more" --port "$address" --jobs 0 show

@@ -16,7 +16,7 @@ _autocutctl_offer() {
 
 _autocutctl() {
     local subcommands="show top bottom get diff apply set-cut disable set-logo clear-logo discover help"
-    local global="--port -p --ports-file --json --timeout --lock-timeout --jobs -j --quiet -q --trace -v --version --help -h"
+    local global="--port -p --ports-file --limit -l --json --timeout --lock-timeout --jobs -j --quiet -q --trace -v --version --help -h"
     # The words up to the cursor, split at spaces alone: "serial:/dev/tty" is one.
     local line=${COMP_LINE:0:COMP_POINT} cur="" prev sub="" i
     local -a words
@@ -31,7 +31,8 @@ _autocutctl() {
     # options and their values.
     for ((i = 1; i < ${#words[@]}; i++)); do
         case ${words[i]} in
-            --port | -p | --ports-file | --timeout | --lock-timeout | --jobs | -j | -o | --output) ((i++)) ;;
+            --port | -p | --ports-file | --limit | -l | --timeout | --lock-timeout | --jobs | -j | -o | --output | \
+                --output-dir | --from-dir | --suffix | -S) ((i++)) ;;
             --network | --kind | --connect-timeout) ((i++)) ;;
             *) [[ " $subcommands " == *" ${words[i]} "* ]] && sub=${words[i]} && break ;;
         esac
@@ -50,6 +51,8 @@ _autocutctl() {
             return 0
             ;;
         --ports-file | -o | --output) _autocutctl_offer "$cur" "$(compgen -f -- "$cur")"; return 0 ;;
+        --output-dir | --from-dir) _autocutctl_offer "$cur" "$(compgen -d -- "$cur")"; return 0 ;;
+        --limit | -l | --suffix | -S) return 0 ;;
         # The document, unless an option is begun.
         diff | apply) [[ $cur != -* ]] && _autocutctl_offer "$cur" "$(compgen -f -- "$cur")" && return 0 ;;
         --timeout) _autocutctl_offer "$cur" $'500ms\n1s\n3s\n10s'; return 0 ;;
@@ -70,9 +73,11 @@ _autocutctl() {
         "")
             [[ $cur != -* ]] && _autocutctl_offer "$cur" "${subcommands// /$'\n'}" && return 0
             ;;
-        get) options+=" -o --output" ;;
+        get) options+=" -o --output --output-dir --backup --suffix -S" ;;
         discover) options+=" --network --large-range --connect-timeout --kind --probe -o --output" ;;
-        apply | set-cut | disable) options+=" --dry-run" ;;
+        diff) options+=" --from-dir" ;;
+        apply) options+=" --from-dir --dry-run" ;;
+        set-cut | disable) options+=" --dry-run" ;;
         set-logo) options+=" --dry-run --top --top-align --top-lines --bottom --bottom-align --ext30 --ext40 --ext41 --ext42 --ext43" ;;
         clear-logo)
             [[ $cur != -* ]] && _autocutctl_offer "$cur" $'top\nbottom\nboth' && return 0

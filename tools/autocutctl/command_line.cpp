@@ -10,6 +10,7 @@
 #include "argument_parsers.h"
 #include "autocut/ports.h"
 #include "ports_file.h"
+#include "printer_selection.h"
 #include "subcommand_table.h"
 
 namespace autocut::tools {
@@ -40,6 +41,7 @@ std::string Wrapped(const std::string& text, size_t indent, size_t width = 78) {
 struct GlobalOptions {
     std::vector<std::string> ports;
     std::string portsFile;
+    std::vector<std::string> limits;
     std::string timeout = "3s";
     std::string lockTimeout = "10s";
     std::string jobs;
@@ -50,11 +52,15 @@ struct GlobalOptions {
 };
 
 void AddGlobalOptions(CLI::App& app, GlobalOptions& g) {
-    app.add_option("-p,--port", g.ports, "a printer's address; repeat for more (or AUTOCUT_PORT)")
-        ->type_name("ADDRESS")
+    app.add_option("-p,--port", g.ports, "a printer's address or inventory name; repeat for more")
+        ->type_name("PRINTER")
         ->allow_extra_args(false);
     app.add_option("--ports-file", g.portsFile, "printers a line each: [NAME] ADDRESS; - for stdin")
         ->type_name("FILE");
+    app.add_option("-l,--limit", g.limits, "only the printers so named (a,b or patterns: front-*)")
+        ->type_name("NAMES")
+        ->delimiter(',')
+        ->allow_extra_args(false);
     app.add_flag("--json", g.json, "a JSON object per printer per line (schema 1)");
     app.add_option("--timeout", g.timeout,
                    "the wait for each reply: 500ms, 3s or ms (3s)")
@@ -81,7 +87,9 @@ std::string MainFooter() {
         text += "  " + form.form + "\n" + Wrapped(form.summary, 6);
     }
     text += "\nPorts file: a printer a line, [NAME] ADDRESS (kitchen tcp://192.0.2.10);\n"
-            "# starts a comment.\n\n";
+            "# starts a comment. The inventory is one, read when no printer is given:\n"
+            "--port and --ports-file first, then AUTOCUT_PORT, then the inventory.\n"
+            "--port NAME and --limit NAME,... pick printers from it by name.\n\n";
     text += "Exit codes:\n"
             "  0  every printer succeeded: read, in the desired state, or without differences\n"
             "  1  a printer failed, or a write was not confirmed by reading it back\n"
@@ -91,6 +99,14 @@ std::string MainFooter() {
             "  5  discover: no printer found\n\n";
     text += "Environment:\n"
             "  AUTOCUT_PORT     the printer when neither --port nor --ports-file is given\n"
+            "  AUTOCUT_PRINTERS the inventory; else "
+#ifdef _WIN32
+            "%APPDATA%\\autocut\\printers,\n"
+            "                   else %ProgramData%\\autocut\\printers\n"
+#else
+            "$XDG_CONFIG_HOME/autocut/printers\n"
+            "                   (~/.config/autocut/printers), else /etc/autocut/printers\n"
+#endif
             "  AUTOCUT_LIBRARY  the library file to load instead of the installed one\n";
 #ifndef _WIN32
     text += "\nSee autocutctl(1) for the whole manual.\n";
@@ -112,47 +128,10 @@ std::string GlobalOptionsFooter(const CLI::App& app) {
     return text;
 }
 
-// The printers asked for, with their names and where each was given; each
-// printer once.
-void GatherPrinters(const GlobalOptions& g, const char* defaultPort, Request* request) {
-    std::vector<PrinterEntry> printers;
-    for (const std::string& port : g.ports) printers.push_back({port, "", "--port"});
-    if (g.ports.empty() && g.portsFile.empty() && defaultPort != nullptr && *defaultPort != '\0') {
-        printers.push_back({defaultPort, "", "AUTOCUT_PORT"});
-    }
-    for (const PrinterEntry& printer : printers) {
-        const std::string control = ControlCharacterIn(printer.address);
-        Require(control.empty(), printer.origin + ": the address holds a control character (" + control + ")");
-        std::string why;
-        const bool valid = ports::CheckPortAddress(printer.address, &why);
-        Require(valid, printer.origin + ": " + why);
-    }
-    if (!g.portsFile.empty()) {
-        std::string error;
-        Require(PortsFile::Read(g.portsFile, &printers, &error), error);
-    }
-    Require(!printers.empty(),
-            "no printer given: name one with --port ADDRESS, --ports-file FILE or AUTOCUT_PORT; "
-            "--port sim is the built-in virtual printer");
-    // The same printer driven twice at once would interleave two transactions;
-    // and one address given twice could not be told apart in the output.
-    std::map<std::string, const PrinterEntry*> seen;
-    for (const PrinterEntry& printer : printers) {
-        const std::string identity = ports::PrinterIdentity(printer.address);
-        const auto [earlier, added] = seen.emplace(identity.empty() ? "address " + printer.address : identity, &printer);
-        Require(added, printer.origin + ": " + printer.address + " is the same printer as " +
-                           earlier->second->address + " (" + earlier->second->origin +
-                           "): each printer may be given once");
-    }
-    for (const PrinterEntry& printer : printers) {
-        request->ports.push_back(printer.address);
-        if (!printer.name.empty()) request->names[printer.address] = printer.name;
-    }
-}
-
 }  // namespace
 
-CommandLine ParseCommandLine(int argc, const char* const* argv, const char* defaultPort) {
+CommandLine ParseCommandLine(int argc, const char* const* argv, const char* defaultPort,
+                             const InventoryPaths& inventory) {
     CLI::App app{"Reads and changes the automatic paper-cut configuration of receipt printers:\n"
                  "customized setting 100 (the cut setting), the top and bottom logos printed\n"
                  "with the cut, and the extended items 30, 40, 41, 42 and 43.",
@@ -212,13 +191,19 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, const char* defa
         request.quiet = g.quiet;
         request.trace = g.trace;
         if (!subcommand.TakesPrinters()) {
-            Require(g.ports.empty() && g.portsFile.empty(),
-                    name + " finds printers: --port and --ports-file are for the subcommands that work on them", name);
+            Require(g.ports.empty() && g.portsFile.empty() && g.limits.empty(),
+                    name + " finds printers: --port, --ports-file and --limit are for the subcommands that work on them",
+                    name);
             request.workers = jobs;
             return request;
         }
-        GatherPrinters(g, defaultPort, &request);
-        subcommand.CheckPrinterCount(request.ports.size());
+        const std::vector<PrinterEntry> printers =
+            PrinterSelection::Select({g.ports, g.portsFile, g.limits, defaultPort}, inventory);
+        for (const PrinterEntry& printer : printers) {
+            request.ports.push_back(printer.address);
+            if (!printer.name.empty()) request.names[printer.address] = printer.name;
+        }
+        subcommand.CheckPrinters(printers);
         // Without --jobs, every printer at once up to kDefaultJobs; --jobs may
         // ask for more, which the descriptor limit is raised for.
         request.workers = std::min<unsigned>(jobs, static_cast<unsigned>(request.ports.size()));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "inventory_paths.h"
 #include "parsed_command_line.h"
 #include "subcommand.h"
 
@@ -34,9 +35,11 @@ using CommandLine = command_line::ParsedCommandLine<Request>;
 
 // Parses and checks the arguments; sends nothing, opens no port (a ports
 // file is read). `defaultPort` is AUTOCUT_PORT's value, null when it is not
-// set: the printer when neither --port nor --ports-file is given. Address
-// schemes other than the built-in ones must be registered first.
-CommandLine ParseCommandLine(int argc, const char* const* argv, const char* defaultPort = nullptr);
+// set: the printer when neither --port nor --ports-file is given; failing
+// that, the printers are those of `inventory` (none is looked for unless
+// given). Address schemes other than the built-in ones must be registered first.
+CommandLine ParseCommandLine(int argc, const char* const* argv, const char* defaultPort = nullptr,
+                             const InventoryPaths& inventory = InventoryPaths());
 
 }  // namespace autocut::tools
 

@@ -21,6 +21,9 @@ void FleetSummary::Count(PrinterStatus status) {
         case PrinterStatus::Interrupted:
             ++interrupted;
             break;
+        case PrinterStatus::Skipped:
+            ++skipped;
+            break;
     }
 }
 

@@ -15,6 +15,7 @@ struct FleetSummary {
     size_t differs = 0;
     size_t failed = 0;
     size_t interrupted = 0;
+    size_t skipped = 0;  // given no document of their own: neither failed nor a difference
     bool outputFailed = false;  // a report could not be shown
 
     void Count(PrinterStatus status);

@@ -49,7 +49,8 @@ using autocut::tools::TracePort;
 int main(int argc, char** argv) {
     autocut::command_line::ConsoleText::Begin();
     autocut::sim::RegisterSimScheme();
-    const CommandLine commandLine = autocut::tools::ParseCommandLine(argc, argv, std::getenv("AUTOCUT_PORT"));
+    const CommandLine commandLine = autocut::tools::ParseCommandLine(argc, argv, std::getenv("AUTOCUT_PORT"),
+                                                                    autocut::tools::InventoryPaths::OfThisSystem());
     if (commandLine.version) {
         std::string text;
         const bool loaded = autocut::tools::VersionText("autocutctl", &text);

@@ -20,6 +20,12 @@ PrinterReport PrinterJob::Run(const Subcommand& subcommand, const Progress& prog
                               const std::atomic<bool>& stopAtOnce) const {
     PrinterReport report;
     report.port = address_;
+    report.message = subcommand.SkipReason(address_);
+    if (!report.message.empty()) {
+        report.status = PrinterStatus::Skipped;
+        report.result = RESULT_OK;
+        return report;
+    }
     ports::PortOptions options = options_;
     options.stop = &stopAtOnce;
     std::unique_ptr<ports::HostPort> port = ports::OpenPort(address_, options, &report.message);

@@ -32,6 +32,7 @@ ordered_json SummaryJson(const FleetSummary& s, const Subcommand& subcommand) {
     for (const auto& [name, count] : own.items()) counts[name] = count;
     counts["failed"] = s.failed;
     counts["interrupted"] = s.interrupted;
+    if (s.skipped > 0) counts["skipped"] = s.skipped;
     return {{"schema", kJsonSchema}, {"summary", counts}};
 }
 
@@ -62,7 +63,9 @@ bool ReportWriter::Write(const PrinterReport& report) const {
     bool kept = true;
     if (ended) {
         std::string error;
-        kept = subcommand_.Keep(report, &error);
+        std::string notice;
+        kept = subcommand_.Keep(report, &error, &notice);
+        if (!notice.empty()) std::fprintf(err_, "autocutctl: %s\n", notice.c_str());
         if (!kept) std::fprintf(err_, "autocutctl: %s\n", error.c_str());
     }
     if (style_.json) {
@@ -71,7 +74,7 @@ bool ReportWriter::Write(const PrinterReport& report) const {
         const std::string text = subcommand_.ReportText(report, style_.several);
         if (!ended && !style_.several) {
             std::fprintf(err_, "autocutctl: %s\n", text.c_str());
-        } else if ((!ended || !subcommand_.Writes() || !style_.quiet) && subcommand_.TextToOutput()) {
+        } else if (!ended || ((!subcommand_.Writes() || !style_.quiet) && subcommand_.TextToOutput())) {
             std::fprintf(out_, "%s\n", text.c_str());
         }
     }

@@ -17,7 +17,7 @@ int Subcommand::RunAlone(const StandaloneRun& run) const {
     return command_line::kExitFailed;
 }
 
-bool Subcommand::Keep(const PrinterReport&, std::string*) const { return true; }
+bool Subcommand::Keep(const PrinterReport&, std::string*, std::string*) const { return true; }
 
 nlohmann::ordered_json Subcommand::SummaryCounts(const FleetSummary& summary) const {
     return {{"read", summary.unchanged}};

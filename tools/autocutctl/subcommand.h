@@ -8,10 +8,12 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "autocut/ports.h"
 #include "autocut_library.h"
 #include "fleet_summary.h"
+#include "ports_file.h"
 #include "printer_report.h"
 
 namespace CLI {
@@ -75,6 +77,10 @@ public:
     // Once the printers are known; throws UsageError when it cannot work on
     // that many (get -o: one).
     virtual void CheckPrinterCount(size_t /*printers*/) const {}
+    // Once the printers are known, with their names: binds what each gets
+    // (get --output-dir: its file; apply --from-dir: its document). Throws
+    // UsageError. The default checks their count alone.
+    virtual void CheckPrinters(const std::vector<PrinterEntry>& printers) { CheckPrinterCount(printers.size()); }
 
     // Whether it works on the printers given (--port, --ports-file). One
     // that does not is refused them, and RunAlone does the whole of its work.
@@ -88,6 +94,9 @@ public:
     // Whether it sends writes: then --quiet hides what succeeded, and the
     // progress follows its plan's steps.
     virtual bool Writes() const { return false; }
+    // Why the printer at `port` is left alone (it has no document of its
+    // own); empty when it is worked on. A printer skipped is not even opened.
+    virtual std::string SkipReason(const std::string& /*port*/) const { return ""; }
     // Works on one printer: fills in the report's status, results and what
     // it found.
     virtual void Run(const PrinterSession& session, PrinterReport& report) const = 0;
@@ -102,7 +111,8 @@ public:
     // For a printer that Ended: keeps what it gave where the arguments say
     // (get -o: the document in its file); false, with the reason in *error,
     // when that could not be written.
-    virtual bool Keep(const PrinterReport& report, std::string* error) const;
+    // *notice receives a line for standard error, if any (a file replaced).
+    virtual bool Keep(const PrinterReport& report, std::string* error, std::string* notice) const;
     // Whether the text of a report goes to standard output (get -o puts the
     // document in its file instead). When it does not, Keep says why what
     // did not get out did not.

@@ -72,12 +72,23 @@ void ApplyCommand::AddDryRun(CLI::App& app) {
     app.add_flag("--dry-run", dryRun_, "print the plan of writes and send none");
 }
 
+const ConfigurationDocument* ApplyCommand::DesiredFor(const std::string& port) const {
+    return file_.PerPrinter() ? file_.For(port) : &desired_;
+}
+
 void ApplyCommand::Run(const PrinterSession& session, PrinterReport& report) const {
+    const ConfigurationDocument* desired = DesiredFor(report.port);
+    if (desired == nullptr) {
+        report.status = PrinterStatus::Skipped;
+        report.result = RESULT_OK;
+        report.message = file_.Skipped(report.port);
+        return;
+    }
     ApplyFindings found;
     report.result = ReadConfiguration(session.library, session.engine, &found.current);
     if (report.result != RESULT_OK) return;
     Plan plan;
-    if (MakePlan(found.current, desired_, &plan, &report.message)) {
+    if (MakePlan(found.current, *desired, &plan, &report.message)) {
         found.plan = std::move(plan);
         RunPlan(session, *found.plan, found.run, report);
     } else {
@@ -127,7 +138,13 @@ std::string ApplyCommand::OutcomeName(const PrinterReport& report) const {
 ordered_json ApplyCommand::ReportJson(const PrinterReport& o) const {
     const ApplyFindings& found = FoundIn<ApplyFindings>(o);
     ordered_json j = ReportHead(o);
-    config::AddApplyOutcome(j, found, HasFound<ApplyFindings>(o), dryRun_, desired_, OutcomeName(o),
+    const ConfigurationDocument* desired = DesiredFor(o.port);
+    if (desired == nullptr) {
+        j["outcome"] = "skipped";
+        j["message"] = o.message;
+        return j;
+    }
+    config::AddApplyOutcome(j, found, HasFound<ApplyFindings>(o), dryRun_, *desired, OutcomeName(o),
                             ApplyCause(o, found));
     return j;
 }
@@ -137,7 +154,7 @@ std::string ApplyCommand::ReportText(const PrinterReport& o, bool /*several*/) c
     const std::string name = OutcomeName(o);
     const std::optional<Cause> cause = ApplyCause(o, found);
     std::string text = Label(o) + ": " + name;
-    if (o.failure == Failure::NotStarted) return text + ": " + o.message;
+    if (o.failure == Failure::NotStarted || o.status == PrinterStatus::Skipped) return text + ": " + o.message;
     if (cause) text += ": " + CauseText(*cause);
     if (name == "planned" || (dryRun_ && name == "unchanged")) {
         const bool steps = found.plan && !found.plan->Empty();

@@ -27,6 +27,8 @@ public:
 
     bool ReadsStandardInput() const override { return file_.FromStandardInput(); }
     void Finish() override { desired_ = file_.Read(Name()); }
+    void CheckPrinters(const std::vector<PrinterEntry>& printers) override { file_.Bind(printers, Name()); }
+    std::string SkipReason(const std::string& port) const override { return file_.Skipped(port); }
     bool Writes() const override { return !dryRun_; }
     void Run(const PrinterSession& session, PrinterReport& report) const override;
     nlohmann::ordered_json ReportJson(const PrinterReport& report) const override;
@@ -37,6 +39,9 @@ public:
     // apply's word for how a printer ended: unchanged, changed, failed,
     // interrupted, or planned (--dry-run, something to write).
     std::string OutcomeName(const PrinterReport& report) const;
+    // The document for the printer at `port`: its own where each has one,
+    // null when it has none (it is skipped).
+    const ConfigurationDocument* DesiredFor(const std::string& port) const;
 
 protected:
     void AddArguments(CLI::App& app) override;

@@ -8,11 +8,18 @@
 namespace autocut::tools {
 
 void DiffCommand::Run(const PrinterSession& session, PrinterReport& report) const {
+    const ConfigurationDocument* desired = file_.PerPrinter() ? file_.For(report.port) : &desired_;
+    if (desired == nullptr) {
+        report.status = PrinterStatus::Skipped;
+        report.result = RESULT_OK;
+        report.message = file_.Skipped(report.port);
+        return;
+    }
     Configuration current;
     report.result = ReadConfiguration(session.library, session.engine, &current);
     if (report.result != RESULT_OK) return;
     Plan plan;
-    if (!MakePlan(current, desired_, &plan, &report.message)) {
+    if (!MakePlan(current, *desired, &plan, &report.message)) {
         report.failure = Failure::NotApplicable;
         return;
     }
@@ -22,6 +29,11 @@ void DiffCommand::Run(const PrinterSession& session, PrinterReport& report) cons
 
 nlohmann::ordered_json DiffCommand::ReportJson(const PrinterReport& report) const {
     nlohmann::ordered_json j = ReportHead(report);
+    if (report.status == PrinterStatus::Skipped) {
+        j["outcome"] = "skipped";
+        j["message"] = report.message;
+        return j;
+    }
     AddCause(j, CauseOf(report));
     if (HasFound<Plan>(report)) {
         config::AddDifferences(j, FoundIn<Plan>(report));
@@ -30,6 +42,7 @@ nlohmann::ordered_json DiffCommand::ReportJson(const PrinterReport& report) cons
 }
 
 std::string DiffCommand::ReportText(const PrinterReport& report, bool /*several*/) const {
+    if (report.status == PrinterStatus::Skipped) return Label(report) + ": skipped: " + report.message;
     if (const std::optional<Cause> cause = CauseOf(report)) return NotEndedHead(report) + CauseText(*cause);
     const Plan& plan = FoundIn<Plan>(report);
     if (plan.Empty()) return Label(report) + ": no differences";

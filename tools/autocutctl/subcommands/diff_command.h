@@ -18,6 +18,8 @@ public:
 
     bool ReadsStandardInput() const override { return file_.FromStandardInput(); }
     void Finish() override { desired_ = file_.Read(Name()); }
+    void CheckPrinters(const std::vector<PrinterEntry>& printers) override { file_.Bind(printers, Name()); }
+    std::string SkipReason(const std::string& port) const override { return file_.Skipped(port); }
     void Run(const PrinterSession& session, PrinterReport& report) const override;
     nlohmann::ordered_json ReportJson(const PrinterReport& report) const override;
     std::string ReportText(const PrinterReport& report, bool several) const override;

@@ -1,6 +1,8 @@
 #include "get_command.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <filesystem>
 
 #include "atomic_file.h"
 #include "configuration_document.h"
@@ -34,18 +36,55 @@ bool OutputFile(const std::string& path, std::string* file, std::string* error) 
 void GetCommand::AddArguments(CLI::App& app) {
     app.add_option("-o,--output", outputPath_, "write the document to FILE instead (one printer; - is stdout)")
         ->type_name("FILE");
+    app.add_option("--output-dir", outputDir_, "write each printer's document to DIR/NAME.json")
+        ->type_name("DIR");
+    backupOption_ = app.add_option("--backup", backupWord_,
+                                   "keep a file replaced: numbered, existing (the default), simple or none")
+                        ->type_name("[=CONTROL]")
+                        ->expected(0, 1);
+    app.add_option("-S,--suffix", suffix_, "the simple backup's suffix (~)")->type_name("SUFFIX");
 }
 
 void GetCommand::Finish() {
+    using command_line::Require;
     if (outputPath_ == "-") outputPath_.clear();  // standard output, where get prints without -o
     std::string file;
     std::string error;
-    command_line::Require(outputPath_.empty() || OutputFile(outputPath_, &file, &error), error, Name());
+    Require(outputPath_.empty() || outputDir_.empty(), "get: -o and --output-dir: give one of them", Name());
+    Require(outputPath_.empty() || OutputFile(outputPath_, &file, &error), error, Name());
+    if (!outputDir_.empty()) {
+        std::error_code failed;
+        Require(std::filesystem::is_directory(outputDir_, failed),
+                "get --output-dir " + outputDir_ + ": no such folder", Name());
+    }
+    const bool backup = backupOption_ != nullptr && backupOption_->count() > 0;
+    Require(!backup || !(outputPath_.empty() && outputDir_.empty()),
+            "get --backup keeps a file that -o or --output-dir replaces: give one of them", Name());
+    Require(suffix_.empty() || backup, "get --suffix names a backup: give --backup too", Name());
+    // As cp takes them: the environment's control and suffix where the command line gives none.
+    const char* const versionControl = std::getenv("VERSION_CONTROL");
+    const char* const simpleSuffix = std::getenv("SIMPLE_BACKUP_SUFFIX");
+    FileBackup::Control control = FileBackup::Control::None;
+    if (backup) {
+        std::string word = backupWord_;
+        if (word.empty() && versionControl != nullptr && *versionControl != '\0') {
+            word = versionControl;
+            const bool known = FileBackup::ParseControl(word, &control, &error);
+            Require(known, known ? "" : "VERSION_CONTROL" + error.substr(error.find(':')), Name());
+        }
+        Require(FileBackup::ParseControl(word.empty() ? "existing" : word, &control, &error), error, Name());
+    }
+    std::string suffix = suffix_;
+    if (suffix.empty() && simpleSuffix != nullptr) suffix = simpleSuffix;
+    Require(suffix.find_first_of("/\\") == std::string::npos,
+            "get --suffix " + suffix + ": a suffix holds no folder", Name());
+    backup_ = FileBackup(control, suffix.empty() ? "~" : suffix);
 }
 
-void GetCommand::CheckPrinterCount(size_t printers) const {
-    command_line::Require(outputPath_.empty() || printers == 1,
+void GetCommand::CheckPrinters(const std::vector<PrinterEntry>& printers) {
+    command_line::Require(outputPath_.empty() || printers.size() == 1,
                           "get -o writes one printer's document: name one printer, or leave out -o", Name());
+    if (!outputDir_.empty()) files_.emplace(outputDir_, printers, Name());
 }
 
 void GetCommand::Run(const PrinterSession& session, PrinterReport& report) const {
@@ -69,12 +108,19 @@ std::string GetCommand::ReportText(const PrinterReport& report, bool several) co
     return several ? Label(report) + ": " + JsonLine(document) : document.dump(2);
 }
 
-bool GetCommand::Keep(const PrinterReport& report, std::string* error) const {
-    if (outputPath_.empty()) return true;
+bool GetCommand::Keep(const PrinterReport& report, std::string* error, std::string* notice) const {
+    const std::string path = files_ ? files_->PathOf(report.port) : outputPath_;
+    if (path.empty()) return true;
     // Looked at again: something else may have been put there meanwhile.
     std::string file;
-    return OutputFile(outputPath_, &file, error) &&
-           WriteFileAtomically(file, ConfigurationDocument::Text(FoundIn<Configuration>(report)), error);
+    if (!OutputFile(path, &file, error)) return false;
+    std::error_code failed;
+    const bool replacing = std::filesystem::exists(file, failed);
+    std::string kept;
+    if (replacing && !backup_.Keep(file, &kept, error)) return false;
+    if (!WriteFileAtomically(file, ConfigurationDocument::Text(FoundIn<Configuration>(report)), error)) return false;
+    if (replacing) *notice = "replaced " + path + (kept.empty() ? "" : " (the old one kept as " + kept + ")");
+    return true;
 }
 
 }  // namespace autocut::tools
