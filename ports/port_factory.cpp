@@ -86,11 +86,17 @@ std::string DeviceIdentity(const std::string& path) {
 // one that reports no serial number and is given by vendor and product while
 // another such is attached, is not found the same as its device file.
 std::string UsbIdentity(const UsbAddress& address) {
-    const std::string asWritten =
-        address.form == UsbAddress::Form::Path ? DeviceIdentity(address.path) : address.ToString();
 #ifdef _WIN32
+    // Windows writes serial numbers in capitals and matches them either way,
+    // as it does paths. A name and its interface path stay two identities:
+    // telling them one would mean opening the system's device list for each.
+    std::string asWritten = address.form == UsbAddress::Form::Path ? DeviceIdentity(address.path) : address.ToString();
+    std::transform(asWritten.begin(), asWritten.end(), asWritten.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return asWritten;
 #else
+    const std::string asWritten =
+        address.form == UsbAddress::Form::Path ? DeviceIdentity(address.path) : address.ToString();
     std::vector<UsbPrinter> attached;
     std::string ignored;
     if (!FindUsbPrinters(&attached, &ignored)) return asWritten;

@@ -150,10 +150,12 @@ AUTOCUT_PORTS_API std::vector<PortAddressForm> PortAddressHelp();
 
 // The printer an address reaches (see PortScheme::identity); empty for an
 // address that reaches a printer of its own, or that CheckPortAddress refuses.
-// A USB printer's name and its device are one identity while it is attached
-// (its name with the serial number, or its device when it reports none); a
-// name that matches none or several printers now, or a device with no
-// printer behind it, is only the same as itself written the same way.
+// On Linux a USB printer's name and its device are one identity while it is
+// attached (its name with the serial number, or its device when it reports
+// none); a name that matches none or several printers now, or a device with
+// no printer behind it, is only the same as itself written the same way. On
+// Windows a name and an interface path are each the same as themselves
+// written in either case.
 AUTOCUT_PORTS_API std::string PrinterIdentity(const std::string& address);
 
 // A printer of the USB printing class attached now.

@@ -583,6 +583,8 @@ TEST_F(AutocutctlFiles, GetSaysWhatItReplacesAndKeepsTheOldFileWhenAsked) {
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.err.rfind("autocutctl: VERSION_CONTROL: 'sometimes' is not a backup control", 0), 0u) << r.err;
 
+    const std::string empty = At("empty");
+    std::filesystem::create_directory(empty);
     const struct {
         std::vector<std::string> args;
         std::string says;
@@ -594,6 +596,7 @@ TEST_F(AutocutctlFiles, GetSaysWhatItReplacesAndKeepsTheOldFileWhenAsked) {
         {{"get", "--output-dir", At("nowhere")}, "get --output-dir " + At("nowhere") + ": no such folder"},
         {{"apply", "--from-dir", At("nowhere")}, "apply --from-dir " + At("nowhere") + ": no such folder"},
         {{"diff", out, "--from-dir", folder.string()}, "diff: FILE and --from-dir: give one of them"},
+        {{"apply", "--from-dir", empty}, "apply --from-dir " + empty + ": no file for any printer given (such as "},
     };
     for (const auto& c : refused) {
         std::vector<std::string> args = {"--port", printer};

@@ -139,4 +139,14 @@ TEST(UsbPrinterListing, TheSystemUnderWineHasNone) {
     EXPECT_EQ(error, "");
 }
 
+// Windows matches serial numbers and device paths in either case, so one
+// printer written both ways is one printer of a fleet, not two.
+TEST(UsbPrinterListing, OnePrinterHasOneIdentityInEitherCase) {
+    using autocut::ports::PrinterIdentity;
+    EXPECT_EQ(PrinterIdentity("usb:04b8:0202/a1"), PrinterIdentity("usb:04B8:0202/A1"));
+    EXPECT_NE(PrinterIdentity("usb:04b8:0202/A1"), PrinterIdentity("usb:04b8:0202/A2"));
+    EXPECT_EQ(PrinterIdentity("usb:\\\\?\\usb#vid_04b8&pid_0202#a1#{x}"),
+              PrinterIdentity("usb:\\\\?\\USB#VID_04B8&PID_0202#A1#{X}"));
+}
+
 }  // namespace

@@ -118,6 +118,12 @@ void DocumentArgument::Bind(const std::vector<PrinterEntry>& printers, const std
                     subcommand);
             documents_[printer.address] = document;
         }
+        // A folder that has no file for any of them is the wrong folder, not
+        // a run with nothing to do.
+        Require(printers.empty() || !documents_.empty(),
+                subcommand + " --from-dir " + folder_ + ": no file for any printer given (such as " +
+                    files.PathOf(printers.front().address) + ")",
+                subcommand);
         std::string others;
         std::error_code failed;
         for (std::filesystem::directory_iterator it(folder_, failed), end; !failed && it != end; it.increment(failed)) {
