@@ -23,6 +23,8 @@ using tcp = asio::ip::tcp;
 constexpr size_t kMaxConnections = 256;
 // How long a stream waits before it sends a comment that keeps it open.
 constexpr std::chrono::seconds kKeepAlive{15};
+// What is read and dropped of a body too long to take, at most, before the connection closes.
+constexpr size_t kDrainLimit = 16 * 1024 * 1024;
 #ifdef _WIN32
 constexpr bool kWindows = true;
 #else
@@ -125,6 +127,7 @@ void HttpServer::State::Serve(Connection& connection) {
     tcp::socket& socket = connection.socket;
     boost::beast::flat_buffer buffer;
     boost::system::error_code error;
+    bool drain = false;
     while (true) {
         {
             std::lock_guard<std::mutex> guard(lock);
@@ -133,12 +136,10 @@ void HttpServer::State::Serve(Connection& connection) {
         http::request_parser<http::string_body> parser;
         parser.body_limit(AccessGuard::kBodyLimit);
         http::read_header(socket, buffer, parser, error);
-        if (error) break;
+        // Beast tells a declared length beyond the limit once it has the header.
+        bool tooLong = error == http::error::body_limit;
+        if (error && !tooLong) break;
         SetBusy(connection, true);
-        bool tooLong = AccessGuard::TooLong(parser.get().has_content_length()
-                                                ? std::optional<std::string>(std::string(
-                                                      parser.get()[http::field::content_length]))
-                                                : std::nullopt);
         if (!tooLong) {
             http::read(socket, buffer, parser, error);
             if (error == http::error::body_limit) {
@@ -165,9 +166,22 @@ void HttpServer::State::Serve(Connection& connection) {
         if (request.method != "HEAD") answer.prepare_payload();
         http::write(socket, answer, error);
         SetBusy(connection, false);
+        drain = tooLong;
         if (error || !keepAlive) break;
     }
     boost::system::error_code ignored;
+    if (drain) {
+        // A body left unread would make the close a reset, which can take
+        // the answer with it: what is still sent is read and dropped, up to a bound.
+        socket.shutdown(tcp::socket::shutdown_send, ignored);
+        char sink[4096];
+        size_t dropped = 0;
+        while (dropped < kDrainLimit) {
+            const size_t got = socket.read_some(asio::buffer(sink), ignored);
+            if (ignored || got == 0) break;
+            dropped += got;
+        }
+    }
     socket.shutdown(tcp::socket::shutdown_both, ignored);
     socket.close(ignored);
     std::lock_guard<std::mutex> guard(lock);
