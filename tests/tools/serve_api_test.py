@@ -298,6 +298,17 @@ class ServeApiTest(unittest.TestCase):
         self.assertEqual(self.call("POST", "/api/v1/validate", at_limit).status, 200)
         self.assert_error(self.call("POST", "/api/v1/validate", at_limit + " "), 413, "longer than 65536 bytes")
         self.assert_error(self.call("POST", "/api/v1/validate", "x" * (4 * BODY_LIMIT)), 413, "longer than")
+        # Sent in chunks, with no length told: found too long while reading.
+        chunked = socket.create_connection(("127.0.0.1", self.server.port))
+        chunk = b"%x\r\n%s\r\n" % (BODY_LIMIT // 2, b" " * (BODY_LIMIT // 2))
+        chunked.sendall(("POST /api/v1/validate HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nAuthorization: Bearer %s\r\n"
+                         "Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"
+                         % (self.server.port, self.server.token)).encode() + chunk * 3 + b"0\r\n\r\n")
+        answer = http.client.HTTPResponse(chunked)
+        answer.begin()
+        self.assertEqual(answer.status, 413)
+        self.assertIn(b"longer than 65536 bytes", answer.read())
+        chunked.close()
         self.assert_error(self.call("POST", "/api/v1/validate", document, content_type="text/plain"), 415,
                           "application/json")
         self.assertEqual(self.call("POST", "/api/v1/validate", document,
