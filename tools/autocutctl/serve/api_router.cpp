@@ -25,7 +25,7 @@ HttpResponse NotAllowed(const std::string& method, const std::string& allow, con
 }
 
 // Checks that a query gives only parameters of `known`, each at most once
-// unless it may repeat, and reads a true/false one into *flag.
+// but `repeated`.
 std::optional<ApiError> CheckQuery(const std::string& query, const std::vector<std::string>& known,
                                    const std::string& repeated = "") {
     std::vector<std::string> seen;
@@ -45,6 +45,7 @@ std::optional<ApiError> CheckQuery(const std::string& query, const std::vector<s
     return std::nullopt;
 }
 
+// A true/false parameter; false when absent.
 bool Flag(const std::string& query, const std::string& name, bool* value, std::optional<ApiError>* error) {
     const std::optional<std::string> text = UrlText::Parameter(query, name);
     if (!text) {

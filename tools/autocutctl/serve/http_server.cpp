@@ -3,7 +3,9 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http.hpp>
+#include <cctype>
 #include <chrono>
+#include <exception>
 #include <list>
 #include <mutex>
 #include <thread>
@@ -66,7 +68,10 @@ struct HttpServer::State {
 
 
     void Accept();
+    // A connection's thread: its requests, then its close.
     void Serve(Connection& connection);
+    // Request after request until the connection or the server ends.
+    void Exchange(Connection& connection);
     bool WriteStream(tcp::socket& socket, const HttpResponse& response);
     void Reap();
     void SetBusy(Connection& connection, bool busy) {
@@ -100,7 +105,14 @@ void HttpServer::State::Accept() {
             socket.close(ignored);
         } else {
             Connection& connection = connections.emplace_back(std::move(socket));
-            connection.thread = std::thread([this, &connection] { Serve(connection); });
+            try {
+                connection.thread = std::thread([this, &connection] { Serve(connection); });
+            } catch (const std::exception&) {
+                // No thread to serve it: it is closed, and the server goes on.
+                boost::system::error_code ignored;
+                connection.socket.close(ignored);
+                connections.pop_back();
+            }
         }
         if (!stopping) Accept();
     });
@@ -124,6 +136,20 @@ bool HttpServer::State::WriteStream(tcp::socket& socket, const HttpResponse& res
 }
 
 void HttpServer::State::Serve(Connection& connection) {
+    try {
+        Exchange(connection);
+    } catch (const std::exception&) {
+        // Memory ran out between requests: this connection ends, the server goes on.
+    }
+    boost::system::error_code ignored;
+    connection.socket.shutdown(tcp::socket::shutdown_both, ignored);
+    connection.socket.close(ignored);
+    std::lock_guard<std::mutex> guard(lock);
+    connection.busy = false;
+    connection.done = true;
+}
+
+void HttpServer::State::Exchange(Connection& connection) {
     tcp::socket& socket = connection.socket;
     boost::beast::flat_buffer buffer;
     boost::system::error_code error;
@@ -182,11 +208,6 @@ void HttpServer::State::Serve(Connection& connection) {
             dropped += got;
         }
     }
-    socket.shutdown(tcp::socket::shutdown_both, ignored);
-    socket.close(ignored);
-    std::lock_guard<std::mutex> guard(lock);
-    connection.busy = false;
-    connection.done = true;
 }
 
 HttpServer::HttpServer() : state_(std::make_unique<State>()) {}
