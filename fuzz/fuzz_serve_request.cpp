@@ -1,7 +1,8 @@
 // autocutctl serve's handling of one request, without a socket: the access
 // checks, the routes, the documents in bodies. Whatever comes, the answer
 // carries the page's policy and no CORS, is one of the statuses the API
-// names, never gives the token away but in the cookie it was asked for, and
+// names, never gives the token away but in the cookie it was asked for (or
+// in a quote of what it was sent), and
 // reaches a printer only for a request that the checks let through.
 //
 // The input is a request as text: "METHOD TARGET", header lines
@@ -22,7 +23,8 @@ using namespace autocut::tools::serve;
 
 namespace {
 
-const char kToken[] = "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff";
+// Not hex at its start, so that no quote's \xNN escape can run into it.
+const char kToken[] = "zz112233445566778899aabbccddeeff00112233445566778899aabbccddeeff";
 constexpr uint16_t kPort = 8631;
 
 std::atomic<bool> stop{false};
@@ -91,13 +93,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string* policy = response.Find("Content-Security-Policy");
     FUZZ_CHECK(policy != nullptr && policy->find("frame-ancestors 'none'") != std::string::npos);
     FUZZ_CHECK(response.Find("X-Content-Type-Options") != nullptr);
+    // The answers quote what they refuse (a method, a Host, a path): the token comes
+    // out only where it was sent in a place that is quoted, never from the
+    // server's own knowledge, and never from the credentials.
+    bool quotable = request.method.find(kToken) != std::string::npos ||
+                    request.target.find(kToken) != std::string::npos || request.body.find(kToken) != std::string::npos;
+    for (const auto& [name, value] : request.headers) {
+        if (name != "authorization" && name != "cookie") quotable = quotable || value.find(kToken) != std::string::npos;
+    }
     for (const auto& [name, value] : response.headers) {
         FUZZ_CHECK(name.rfind("Access-Control-", 0) != 0);
-        if (name != "Set-Cookie") FUZZ_CHECK(value.find(kToken) == std::string::npos);
+        if (name != "Set-Cookie" && !quotable) FUZZ_CHECK(value.find(kToken) == std::string::npos);
     }
-    FUZZ_CHECK(response.body.find(kToken) == std::string::npos);
+    if (!quotable) FUZZ_CHECK(response.body.find(kToken) == std::string::npos);
     if (response.Find("Set-Cookie") != nullptr) FUZZ_CHECK(response.status == 303);
-    if (response.status >= 400) FUZZ_CHECK(response.body.rfind("{\"error\":{\"message\":", 0) == 0);
+    if (response.status >= 400 && request.method != "HEAD") {
+        FUZZ_CHECK(response.body.rfind("{\"error\":{\"message\":", 0) == 0);
+    }
     if (request.body.size() > AccessGuard::kBodyLimit) FUZZ_CHECK(response.status != 200);
     // Nothing reaches a printer unless the token and the Host were right.
     if (printerCalls.load() != callsBefore) {

@@ -165,7 +165,12 @@ std::shared_ptr<EventStream> PrinterBoard::Follow(size_t index) {
         stream->Close();
         return stream;
     }
-    printer.followers.push_back(stream);
+    // Those that have gone are let go here too, not only when something is published.
+    auto& followers = printer.followers;
+    followers.erase(std::remove_if(followers.begin(), followers.end(),
+                                   [](const std::weak_ptr<EventStream>& follower) { return follower.expired(); }),
+                    followers.end());
+    followers.push_back(stream);
     return stream;
 }
 
