@@ -35,7 +35,11 @@ export function showBanner(message) {
 
 function stateWords(p) {
   if (p.state === 'reading') return 'reading…';
-  if (p.state === 'failed') return 'failed: ' + p.reason;
+  if (p.state === 'failed') {
+    // The command line's line names the printer, which the list shows above it.
+    const head = label(p) + ': ';
+    return p.reason.startsWith(head) ? p.reason.slice(head.length) : 'failed: ' + p.reason;
+  }
   return p.writing ? 'ready, being written' : 'ready';
 }
 

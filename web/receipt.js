@@ -8,7 +8,7 @@ import { ALIGNMENTS, EXTENDED_ITEMS, keyCodesHint } from './document.js';
 
 const SVG = 'http://www.w3.org/2000/svg';
 const PAPER = { x: 20, width: 260 };
-const LOGO = { width: 88, height: 40 };
+const LOGO = { width: 110, height: 40 };
 const NOTES_X = 300;
 const CUT_Y = 200;
 
