@@ -339,6 +339,19 @@ class SetUpPage(unittest.TestCase):
         self.wait(lambda: self.text("#fleet-summary") == "4 printers: 3 same, 0 differ, 1 failed", "all in line")
         self.screenshot("fleet-in-line")
 
+        # A document from a file as the reference: compared, not applied.
+        reference = os.path.join(self.work, "reference.json")
+        with open(reference, "w", encoding="utf-8") as f:
+            json.dump({"schema": 1, "extended42": True}, f)
+        self.element("#fleet-file").send_keys(reference)
+        self.wait(lambda: Select(self.element("#fleet-reference")).first_selected_option.text
+                  == "document reference.json", "the document as the reference")
+        self.element("#fleet-compare").click()
+        self.wait(lambda: self.text("#fleet-summary") == "4 printers: 0 same, 3 differ, 1 failed", "the comparison")
+        self.assertEqual([r.find_element(By.CSS_SELECTOR, ".fields-cell").text
+                          for r in self.driver.find_elements(By.CSS_SELECTOR, "#fleet-table tbody tr")],
+                         ["extended42: false \u2192 true"] * 3 + [""])
+
         # The page as the README shows it: a printer with both logos drawn.
         self.element("#show-printers").click()
         self.open_printer("till")
