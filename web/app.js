@@ -168,6 +168,40 @@ function followPrinter(id) {
 
 // ---- The form ----------------------------------------------------------
 
+// The fields of one logo from the page's template: ids WHICH-keyCodes,
+// WHICH-alignment, WHICH-lineCount (top only), their messages' slots named
+// by the document's field paths.
+function buildLogoFields(which, where) {
+  const fieldset = $('logo-template').content.firstElementChild.cloneNode(true);
+  const part = (name) => fieldset.querySelector('[data-part="' + name + '"]');
+  const title = which === 'top' ? 'Top logo' : 'Bottom logo';
+  fieldset.id = which + '-fields';
+  part('title').textContent = title;
+  part('where').textContent = where;
+  part('present').id = which + '-present';
+  part('present-words').textContent = 'Print a ' + which + ' logo';
+  part('error').id = 'error-' + which;
+  part('error').dataset.errorFor = which;
+  for (const field of ['keyCodes', 'alignment', 'lineCount']) {
+    if (field === 'lineCount' && which !== 'top') {
+      for (const extra of ['lineCount-label', 'lineCount', 'lineCount-error']) part(extra).remove();
+      continue;
+    }
+    const id = which + '-' + field;
+    part(field).id = id;
+    part(field + '-label').htmlFor = id;
+    part(field + '-error').id = 'error-' + id;
+    part(field + '-error').dataset.errorFor = which + '.' + field;
+    const described = ['error-' + id];
+    if (field === 'keyCodes') {
+      part('keyCodes-hint').id = id + '-hint';
+      described.unshift(id + '-hint');
+    }
+    part(field).setAttribute('aria-describedby', described.join(' '));
+  }
+  $('logos').append(fieldset);
+}
+
 function buildSwitches() {
   const box = $('switches');
   for (const item of EXTENDED_ITEMS) {
@@ -395,6 +429,9 @@ function showView(fleet) {
   $('show-fleet').setAttribute('aria-pressed', String(fleet));
 }
 
+// In the drawing's order: the end of one receipt, then the start of the next.
+buildLogoFields('bottom', 'printed before the cut');
+buildLogoFields('top', 'printed after the cut');
 buildSwitches();
 $('config-form').addEventListener('input', formEdited);
 $('config-form').addEventListener('change', formEdited);
