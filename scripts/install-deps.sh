@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the builds need on Debian, if missing.
 #   scripts/install-deps.sh tools    the tools alone (the tools preset, scripts/demo.sh): toolchain,
-#                                    JSON and CLI libraries, scdoc for the manual pages
+#                                    JSON and CLI libraries, Boost's headers (the HTTP server), scdoc for the
+#                                    manual pages
 #   scripts/install-deps.sh native   the native preset: also GoogleTest sources, Google Benchmark, clang's
 #                                    fuzzer headers for the corpus replays, the JSON Schema validator the
 #                                    tests check documents with, man to check the manual pages, Mono with
@@ -23,6 +24,8 @@ case "$set_name" in
 esac
 
 packages=(cmake ninja-build g++ gcc binutils pkg-config nlohmann-json3-dev libcli11-dev scdoc)
+# autocutctl serve: Boost.Beast and Boost.Asio, header-only
+packages+=(libboost-dev)
 if [ "$set_name" != tools ]; then
   packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev python3-jsonschema man-db)
   # the bindings: C# under mono with NUnit and Newtonsoft.Json, Python with pytest and pyserial

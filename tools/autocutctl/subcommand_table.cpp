@@ -6,6 +6,7 @@
 #include "disable_command.h"
 #include "get_command.h"
 #include "read_command.h"
+#include "serve_command.h"
 #include "set_cut_command.h"
 #include "set_logo_command.h"
 
@@ -37,6 +38,7 @@ const std::vector<SubcommandRow>& SubcommandTable() {
         {"disable", "write 0 to setting 100 (no cut); all else stays", Make<DisableCommand>},
         {"set-logo", "change only the logo fields and extended items given", Make<SetLogoCommand>},
         {"clear-logo", "clear the top logo, the bottom logo or both", Make<ClearLogoCommand>},
+        {"serve", "serve a set-up page and its JSON API for the printers, on loopback", Make<ServeCommand>},
     };
     return table;
 }
