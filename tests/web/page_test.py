@@ -95,6 +95,7 @@ class SetUpPage(unittest.TestCase):
             options.add_argument(flag)
         if os.geteuid() == 0:
             options.add_argument("--no-sandbox")
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         options.add_experimental_option("prefs", {"download.default_directory": os.path.join(cls.work, "downloads")})
         cls.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
         cls.driver.set_script_timeout(20)
@@ -364,6 +365,12 @@ class SetUpPage(unittest.TestCase):
         self.wait(lambda: self.text("#review-text").startswith("till"), "the review")
         self.driver.execute_script("window.scrollTo(0, 0)")
         self.screenshot("serve")
+
+    def test_8_nothing_refused_by_the_content_security_policy(self):
+        # The server allows only the page's own files: no inline script or style, no eval.
+        refused = [e["message"] for e in self.driver.get_log("browser")
+                   if "Content Security Policy" in e["message"] or "Refused to" in e["message"]]
+        self.assertEqual(refused, [])
 
 
 if __name__ == "__main__":
