@@ -7,7 +7,8 @@
 #                                    fuzzer headers for the corpus replays, the JSON Schema validator the
 #                                    tests check documents with, man to check the manual pages, Mono with
 #                                    NUnit and Python with pytest and pyserial for the bindings, ansible-core
-#                                    and the checkers ansible-test sanity runs
+#                                    and the checkers ansible-test sanity runs, headless Chromium with
+#                                    Selenium for the set-up page's browser tests
 #   scripts/install-deps.sh          also MinGW-w64 for 32- and 64-bit Windows, Wine (32- and 64-bit) to run
 #                                    their tests, lld and llvm for the import library and the hosts of the
 #                                    usual Windows toolchain, valgrind and gcovr for the hardening runs, and
@@ -36,6 +37,8 @@ if [ "$set_name" != tools ]; then
   packages+=(ansible-core python3-voluptuous pycodestyle pylint yamllint python3-venv git)
   # clang answers where its runtime headers are (fuzzer/FuzzedDataProvider.h)
   packages+=(clang libclang-rt-14-dev)
+  # the set-up page's browser tests: headless Chromium driven by Selenium
+  packages+=(chromium chromium-driver python3-selenium fonts-dejavu-core)
 fi
 if [ "$set_name" = all ]; then
   packages+=(g++-mingw-w64-i686 gcc-mingw-w64-i686 wine wine32:i386)
