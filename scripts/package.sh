@@ -70,13 +70,30 @@ require() {
 windows_libraries=(autocut.dll autocut-config.dll)
 linux_libraries=("libautocut.so.$major" "libautocut-config.so.$major" "libautocut-ports.so.$major")
 
+# The sources the Debian build starts from. In a git work tree, the files git
+# knows or would add, named one by one: other builds of a CI run write into
+# build/ and the top folder meanwhile, and an archive of the folder itself
+# would fail on that ("file changed as we read it").
+copy_sources() {
+  if git -C "$root" rev-parse --is-inside-work-tree > /dev/null 2>&1; then
+    (
+      cd "$root" &&
+        git ls-files -z --cached --others --exclude-standard |
+        while IFS= read -r -d '' file; do if [ -e "$file" ]; then printf '%s\0' "$file"; fi; done |
+        tar --null --no-recursion -T - -cf -
+    ) | tar -C "$1" -xf -
+  else
+    tar -C "$root" --exclude=./build --exclude=./dist --exclude=./.git --exclude=./.cache --exclude=__pycache__ \
+      -cf - . | tar -C "$1" -xf -
+  fi
+}
+
 make_deb() {
   say "Debian packages"
   local tree=$work/deb/autocut-$version
   rm -rf "$work/deb"
   mkdir -p "$tree"
-  tar -C "$root" --exclude=./build --exclude=./dist --exclude=./.git --exclude=./.cache --exclude=__pycache__ \
-    -cf - . | tar -C "$tree" -xf -
+  copy_sources "$tree" || { echo "package.sh: could not copy the sources to $tree" >&2; return 1; }
   (
     cd "$tree"
     export DEB_BUILD_OPTIONS="nocheck parallel=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)} ${DEB_BUILD_OPTIONS:-}"

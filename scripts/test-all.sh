@@ -69,8 +69,9 @@ windows_built() {
 
 # The other legs' builds yield to the native build, which the Windows and
 # valgrind legs wait for, and to every leg's tests, whose waits are real time.
-# The sanitized build with ASan and UBSan compiles about twice as long as the
-# others: it gets twice their share, so that it does not finish last alone.
+# The sanitized build with ASan and UBSan compiles the longest of the others
+# (about twice as long as the thread-sanitized one, both at -O1 with line
+# tables only): it gets twice their share, so that it does not finish last alone.
 build_behind() {
   local jobs=$CMAKE_BUILD_PARALLEL_LEVEL
   [ "$1" = asan ] && jobs=$(( 2 * jobs ))

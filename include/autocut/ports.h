@@ -13,7 +13,13 @@
 //   serial:DEVICE[?OPTIONS]  a serial line, 38400 8N1 without flow control
 //                            unless OPTIONS (baud=N&bits=N&parity=P&stop=N&flow=F,
 //                            joined by & or +) say otherwise
-//   usb:PATH                 a printer-class device file (/dev/usb/lp0), Linux only
+//   usb:                     the one printer of the USB printing class attached
+//   usb:VID:PID[/SERIAL]     the printer of that vendor and product (four hex
+//                            digits each) and serial number, wherever it is
+//                            attached now: a replug or a reboot keeps the name
+//   usb:PATH                 one device: a printer-class device file on Linux
+//                            (/dev/usb/lp0), a device interface path on Windows
+//                            (\\?\usb#vid_04b8&pid_0202#...)
 // Others are registered by whoever provides them (RegisterPortScheme): the
 // virtual printer's sim: addresses once autocut/sim.h's RegisterSimScheme
 // has run.
@@ -137,6 +143,41 @@ AUTOCUT_PORTS_API std::vector<PortAddressForm> PortAddressHelp();
 // The printer an address reaches (see PortScheme::identity); empty for an
 // address that reaches a printer of its own, or that CheckPortAddress refuses.
 AUTOCUT_PORTS_API std::string PrinterIdentity(const std::string& address);
+
+// A printer of the USB printing class attached now.
+struct UsbPrinter {
+    // The address that reaches it by name: "usb:04B8:0202/SERIAL", or
+    // "usb:04B8:0202" when it reports no serial number.
+    std::string address;
+    // Where it is now: /dev/usb/lp0, or its device interface path.
+    std::string path;
+    unsigned vendorId = 0;
+    unsigned productId = 0;
+    std::string serial;  // empty when it reports none
+    // Its IEEE 1284 device ID ("MFG:...;MDL:...;CMD:...;"); empty when it
+    // could not be read, and then `problem` says why (no access, say).
+    std::string deviceId;
+    std::string problem;
+};
+
+// Every printer of the USB printing class attached now, in a stable order
+// (by path). True with none found is not an error; false with the reason when
+// the system could not be asked.
+AUTOCUT_PORTS_API bool ListUsbPrinters(std::vector<UsbPrinter>* printers, std::string* error);
+
+// A serial line with hardware behind it.
+struct SerialDevice {
+    // The address to use: the stable name where the system has one
+    // ("serial:/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A12345-if00-port0"),
+    // else the device ("serial:/dev/ttyS0", "serial:COM3").
+    std::string address;
+    std::string path;         // the device itself: /dev/ttyUSB0, COM3
+    std::string description;  // what the system calls it, or empty
+};
+
+// Every serial line with hardware behind it, in a stable order. As
+// ListUsbPrinters: none is true, false only when the system could not be asked.
+AUTOCUT_PORTS_API bool ListSerialLines(std::vector<SerialDevice>* lines, std::string* error);
 
 }  // namespace autocut::ports
 
