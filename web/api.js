@@ -61,6 +61,8 @@ export const api = {
     referenceId !== null
       ? request('POST', '/api/v1/fleet/diff?reference=' + encodeURIComponent(referenceId))
       : request('POST', '/api/v1/fleet/diff', text),
+  fleetApply: (ids, text) =>
+    request('POST', '/api/v1/fleet/apply?' + ids.map((id) => 'printer=' + encodeURIComponent(id)).join('&'), text),
 };
 
 // Follows one printer's applies: handlers.state, .progress and .outcome get

@@ -101,35 +101,18 @@ export function startFleet({ printers, showBanner, reloadPrinters }) {
     }
   }
 
-  async function applyOne(id, text) {
-    const row = fleet.rows.get(id);
-    row.bar.hidden = false;
-    row.bar.value = 0;
-    row.outcome.textContent = 'applying…';
-    const follow = followApplies(id, {
-      progress: (p) => {
-        if (p.percent > row.bar.value) row.bar.value = Math.min(100, p.percent);
-      },
-    });
-    await follow.opened;
-    try {
-      const o = await api.apply(id, text);
-      row.bar.value = 100;
-      row.tr.dataset.outcome = o.outcome;
-      row.outcome.textContent = outcomeLines(o).join('\n');
-      if ((o.outcome === 'changed' || o.outcome === 'unchanged') && (o.unmet || []).length === 0) {
-        row.tr.dataset.state = 'same';
-        row.tr.querySelector('.state-cell').textContent = 'same';
-        row.tr.querySelector('.state-cell').className = 'state-cell state-same';
-        row.pick.checked = false;
-      }
-      return o.outcome;
-    } catch (e) {
-      row.tr.dataset.outcome = 'failed';
-      row.outcome.textContent = e.message;
-      return 'failed';
-    } finally {
-      follow.close();
+  // Each selected printer's bar follows its own event stream; the one
+  // request to the fleet endpoint writes them all and answers each outcome,
+  // read back, with the summary.
+  function showOutcome(row, o) {
+    row.bar.value = 100;
+    row.tr.dataset.outcome = o.outcome;
+    row.outcome.textContent = outcomeLines(o).join('\n');
+    if ((o.outcome === 'changed' || o.outcome === 'unchanged') && (o.unmet || []).length === 0) {
+      row.tr.dataset.state = 'same';
+      row.tr.querySelector('.state-cell').textContent = 'same';
+      row.tr.querySelector('.state-cell').className = 'state-cell state-same';
+      row.pick.checked = false;
     }
   }
 
@@ -138,11 +121,41 @@ export function startFleet({ printers, showBanner, reloadPrinters }) {
     if (!fleet.reference || ids.length === 0) return;
     const text = fleet.reference;
     $('fleet-apply').disabled = true;
+    $('fleet-error').textContent = '';
     $('fleet-summary').textContent = 'applying to ' + ids.length + (ids.length === 1 ? ' printer…' : ' printers…');
-    const outcomes = await Promise.all(ids.map((id) => applyOne(id, text)));
-    const counts = { printers: ids.length, unchanged: 0, changed: 0, failed: 0, interrupted: 0 };
-    for (const o of outcomes) counts[o in counts ? o : 'failed'] += 1;
-    $('fleet-summary').textContent = summaryText(counts);
+    const follows = ids.map((id) => {
+      const row = fleet.rows.get(id);
+      row.bar.hidden = false;
+      row.bar.value = 0;
+      row.outcome.textContent = 'applying…';
+      delete row.tr.dataset.outcome;
+      return followApplies(id, {
+        progress: (p) => {
+          if (p.percent > row.bar.value) row.bar.value = Math.min(100, p.percent);
+        },
+      });
+    });
+    await Promise.all(follows.map((f) => f.opened));
+    try {
+      const answer = await api.fleetApply(ids, text);
+      for (const o of answer.printers) {
+        const row = fleet.rows.get(o.id);
+        if (row) showOutcome(row, o);
+      }
+      $('fleet-summary').textContent = summaryText(answer.summary.summary);
+    } catch (e) {
+      // Refused as a whole (a printer being written, the server stopping):
+      // nothing was sent to any of them.
+      for (const id of ids) {
+        const row = fleet.rows.get(id);
+        row.bar.hidden = true;
+        row.outcome.textContent = 'not applied';
+      }
+      $('fleet-summary').textContent = '';
+      $('fleet-error').textContent = e.message;
+    } finally {
+      for (const f of follows) f.close();
+    }
     updateButton();
     reloadPrinters();
   }

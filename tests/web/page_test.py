@@ -334,6 +334,11 @@ class SetUpPage(unittest.TestCase):
         self.assertEqual({k: r.get_attribute("data-outcome") for k, r in rows.items()},
                          {"kitchen": "changed", "bar": "unchanged", "till": "changed", "dead": None})
         self.assertEqual(rows["till"].find_element(By.CSS_SELECTOR, "progress").get_attribute("value"), "100")
+        # One request to the fleet endpoint, naming the selected printers in the table's order.
+        requested = self.driver.execute_script(
+            "return performance.getEntriesByType('resource').map((e) => e.name)")
+        self.assertEqual([r.split("/api/v1/")[1] for r in requested if "/api/v1/fleet/apply" in r],
+                         ["fleet/apply?printer=kitchen&printer=bar&printer=till"])
         for name in START:
             self.assertEqual(self.held(name), whole(START["bar"]), name)
         self.element("#fleet-compare").click()
