@@ -6,6 +6,7 @@
 
 #include "access_guard.h"
 #include "api_error.h"
+#include "server_limits.h"
 #include "url_text.h"
 
 namespace {
@@ -14,6 +15,7 @@ using autocut::tools::serve::AccessGuard;
 using autocut::tools::serve::AccessToken;
 using autocut::tools::serve::ApiError;
 using autocut::tools::serve::HttpRequest;
+using autocut::tools::serve::ServerLimits;
 using autocut::tools::serve::UrlText;
 
 const std::string kToken(64, 'a');
@@ -188,6 +190,43 @@ TEST(ServeApiError, TheFieldOfAMessage) {
             EXPECT_EQ(error["field"], c.field);
         }
         EXPECT_EQ(error["reason"], c.reason);
+    }
+}
+
+TEST(ServeLimits, FromTheEnvironment) {
+    const struct {
+        const char* deadline;     // null: unset
+        const char* connections;  // null: unset
+        long long deadlineMs;     // -1: refused
+        size_t connectionsOut;
+        const char* error;
+    } cases[] = {
+        {nullptr, nullptr, 30000, 256, ""},
+        {"500", "3", 500, 3, ""},
+        {"3600000", "4096", 3600000, 4096, ""},
+        {"0", nullptr, -1, 0, "AUTOCUT_SERVE_DEADLINE_MS must be a whole number from 1 to 3600000, not \"0\""},
+        {"3600001", nullptr, -1, 0,
+         "AUTOCUT_SERVE_DEADLINE_MS must be a whole number from 1 to 3600000, not \"3600001\""},
+        {"1.5", nullptr, -1, 0, "AUTOCUT_SERVE_DEADLINE_MS must be a whole number from 1 to 3600000, not \"1.5\""},
+        {"", nullptr, -1, 0, "AUTOCUT_SERVE_DEADLINE_MS must be a whole number from 1 to 3600000, not \"\""},
+        {"99999999999999999999", nullptr, -1, 0,
+         "AUTOCUT_SERVE_DEADLINE_MS must be a whole number from 1 to 3600000, not \"99999999999999999999\""},
+        {nullptr, "-1", -1, 0, "AUTOCUT_SERVE_CONNECTIONS must be a whole number from 1 to 4096, not \"-1\""},
+        {"500", "4097", -1, 0, "AUTOCUT_SERVE_CONNECTIONS must be a whole number from 1 to 4096, not \"4097\""},
+    };
+    for (const auto& c : cases) {
+        ServerLimits limits;
+        limits.connections = 7;  // untouched when refused
+        std::string error;
+        const bool ok = ServerLimits::FromEnvironment(c.deadline, c.connections, &limits, &error);
+        EXPECT_EQ(ok, c.deadlineMs >= 0) << error;
+        EXPECT_EQ(error, c.error);
+        if (ok) {
+            EXPECT_EQ(limits.deadline.count(), c.deadlineMs);
+            EXPECT_EQ(limits.connections, c.connectionsOut);
+        } else {
+            EXPECT_EQ(limits.connections, 7u);
+        }
     }
 }
 

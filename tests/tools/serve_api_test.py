@@ -112,11 +112,12 @@ def dead_port():
 class Server:
     """autocutctl serve on the ports file, port 0."""
 
-    def __init__(self, ports_file):
+    def __init__(self, ports_file, environment=None):
         command = [CTL, "--ports-file", ports_file, "--timeout", "1s", "serve", "--listen", "127.0.0.1:0"]
         if WINE:
             command = [WINE] + command
-        self.process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                                        env=dict(os.environ, **(environment or {})))
         self.stderr = queue.Queue()
         threading.Thread(target=self.drain, daemon=True).start()
         line = self.process.stdout.readline().strip()
@@ -550,6 +551,117 @@ class ServeApiTest(unittest.TestCase):
         self.assert_error(self.call("POST", "/api/v1/fleet/diff?reference=dead"), 502, "dead (")
         self.assert_error(self.call("POST", "/api/v1/fleet/diff?printer=till&printer=till", json.dumps(reference)),
                           400, "named twice")
+
+
+class ServeLimitsTest(unittest.TestCase):
+    """A client that keeps the server waiting is let go at the deadline
+    (half a second here), and connections beyond their number get 503."""
+
+    DEADLINE = 0.5
+    CONNECTIONS = 3
+
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.TemporaryDirectory()
+        cls.sim = Sim(cls.work.name, "printer")
+        ports = os.path.join(cls.work.name, "printers.txt")
+        with open(ports, "w") as f:
+            f.write("a tcp://127.0.0.1:%d\n" % cls.sim.port)
+            for name in ("b", "c", "d"):
+                f.write("%s tcp://127.0.0.1:%d\n" % (name, dead_port()))
+        cls.server = Server(ports, {"AUTOCUT_SERVE_DEADLINE_MS": str(int(cls.DEADLINE * 1000)),
+                                    "AUTOCUT_SERVE_CONNECTIONS": str(cls.CONNECTIONS)})
+        wait_ready(cls.server)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+        cls.sim.stop()
+        cls.work.cleanup()
+
+    def connect(self):
+        s = socket.create_connection(("127.0.0.1", self.server.port), timeout=30)
+        self.addCleanup(s.close)
+        return s
+
+    def head(self, path):
+        return ("GET %s HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nAuthorization: Bearer %s\r\n\r\n"
+                % (path, self.server.port, self.server.token)).encode()
+
+    @staticmethod
+    def until_closed(s):
+        """What the server sent before it closed the connection."""
+        received = b""
+        try:
+            while True:
+                data = s.recv(4096)
+                if not data:
+                    return received
+                received += data
+        except ConnectionResetError:
+            return received
+
+    def test_a_client_that_keeps_the_server_waiting_is_let_go(self):
+        post = ("POST /api/v1/validate HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nAuthorization: Bearer %s\r\n"
+                "Content-Type: application/json\r\nContent-Length: 40\r\n\r\n{\"schema\": 1"
+                % (self.server.port, self.server.token)).encode()
+        cases = {"silent": b"", "half a header": self.head("/api/v1/printers")[:30], "half a body": post}
+        for what, sent in cases.items():
+            with self.subTest(what):
+                s = self.connect()
+                s.sendall(sent)
+                start = time.monotonic()
+                self.assertEqual(self.until_closed(s), b"")
+                self.assertGreaterEqual(time.monotonic() - start, self.DEADLINE * 0.8)
+        # The slots they held are free again.
+        self.assertEqual(call(self.server, "GET", "/api/v1/printers").status, 200)
+
+    def stream(self):
+        """An event stream, once its first event came; None when refused."""
+        s = self.connect()
+        s.sendall(self.head("/api/v1/printers/a/apply/events"))
+        received = b""
+        while b"event: state" not in received:
+            try:
+                data = s.recv(4096)
+            except ConnectionResetError:
+                data = b""
+            if not data:
+                s.close()
+                return None
+            received += data
+        return s
+
+    def test_connections_beyond_the_limit_get_503(self):
+        # Streams hold their connections past the deadline; those of other
+        # tests are let go within a second of their close.
+        held = [wait_for("a stream", self.stream, 10) for _ in range(self.CONNECTIONS)]
+        refused = self.connect()
+        refused.sendall(self.head("/api/v1/printers"))
+        head, _, body = self.until_closed(refused).partition(b"\r\n\r\n")
+        self.assertTrue(head.startswith(b"HTTP/1.1 503 "), head)
+        self.assertIn(b"\r\nRetry-After: 1\r\n", head)
+        self.assertIn(b"\r\nContent-Security-Policy: default-src 'self'", head)
+        self.assertEqual(json.loads(body)["error"]["message"],
+                         "too many connections at once (at most 3): try again once one has closed")
+        for s in held:
+            s.close()
+        wait_for("a free slot", lambda: call(self.server, "GET", "/api/v1/printers").status == 200, 10)
+
+    def test_an_event_stream_outlives_the_deadline(self):
+        stream = self.connect()
+        stream.sendall(self.head("/api/v1/printers/a/apply/events"))
+        received = b""
+        while b"event: state" not in received:
+            received += stream.recv(4096)
+        # Waiting for an event is not keeping the server waiting.
+        time.sleep(self.DEADLINE * 3)
+        answer = call(self.server, "POST", "/api/v1/printers/a/apply", json.dumps({"schema": 1, "cutSetting": 66}))
+        self.assertEqual(answer.status, 200, answer.body)
+        while b"event: outcome" not in received:
+            data = stream.recv(4096)
+            self.assertNotEqual(data, b"", "the stream was closed")
+            received += data
 
 
 class ServeInterruptTest(unittest.TestCase):

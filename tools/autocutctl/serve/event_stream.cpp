@@ -45,7 +45,7 @@ std::optional<std::string> EventStream::Next(std::chrono::milliseconds wait) {
         return text;
     }
     if (closed_) return std::nullopt;
-    return std::string(": keep-alive\n\n");
+    return std::string(kKeepAlive);
 }
 
 }  // namespace autocut::tools::serve

@@ -15,13 +15,16 @@ namespace autocut::tools::serve {
 // them out.
 class EventStream {
 public:
+    // What Next gives when nothing came: a comment, which clients ignore.
+    static constexpr const char* kKeepAlive = ": keep-alive\n\n";
+
     // Queues one event: "event: NAME\ndata: DATA\n\n". A closed stream takes none.
     void Publish(const std::string& name, const std::string& data);
     // Ends the stream: Next gives what is queued, then nothing.
     void Close();
     bool Closed() const;
 
-    // The next event's text, waiting up to `wait`: a comment (": keep-alive")
+    // The next event's text, waiting up to `wait`: kKeepAlive
     // when none came meanwhile; none once the stream is closed and drained.
     std::optional<std::string> Next(std::chrono::milliseconds wait);
 

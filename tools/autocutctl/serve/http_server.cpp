@@ -1,6 +1,9 @@
 #include "http_server.h"
 
+#include <algorithm>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http.hpp>
 #include <cctype>
@@ -8,9 +11,11 @@
 #include <exception>
 #include <list>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 #include "access_guard.h"
+#include "event_stream.h"
 #include "listen_address.h"
 
 namespace autocut::tools::serve {
@@ -21,12 +26,16 @@ namespace asio = boost::asio;
 namespace http = boost::beast::http;
 using tcp = asio::ip::tcp;
 
-// More at once than a page and a few scripts open is refused at the door.
-constexpr size_t kMaxConnections = 256;
+using Clock = std::chrono::steady_clock;
+
 // How long a stream waits before it sends a comment that keeps it open.
 constexpr std::chrono::seconds kKeepAlive{15};
+// How often a stream with nothing to send looks whether its client has left.
+constexpr std::chrono::seconds kPresence{1};
 // What is read and dropped of a body too long to take, at most, before the connection closes.
 constexpr size_t kDrainLimit = 16 * 1024 * 1024;
+// How long a refused connection is given to take its 503, at most.
+constexpr std::chrono::seconds kRefusalLinger{5};
 #ifdef _WIN32
 constexpr bool kWindows = true;
 #else
@@ -38,10 +47,26 @@ struct Connection {
     tcp::socket socket;
     bool busy = false;  // between reading a request and answering it; under the server's lock
     bool done = false;
+    // While the connection waits on its client: when the watch cuts it. Under the server's lock.
+    Clock::time_point deadline = Clock::time_point::max();
     std::thread thread;
 
     explicit Connection(tcp::socket s) : socket(std::move(s)) {}
 };
+
+// Whether the client of a stream has closed its side: it sends nothing
+// after its request, so an end read now is its going. Looked at without
+// waiting; what it might send is dropped.
+bool ClientLeft(tcp::socket& socket) {
+    boost::system::error_code error;
+    socket.non_blocking(true, error);
+    if (error) return true;
+    char sink[256];
+    socket.read_some(asio::buffer(sink), error);
+    boost::system::error_code ignored;
+    socket.non_blocking(false, ignored);
+    return error && error != asio::error::would_block && error != asio::error::try_again;
+}
 
 HttpRequest RequestOf(const http::request<http::string_body>& message) {
     HttpRequest request;
@@ -58,27 +83,108 @@ HttpRequest RequestOf(const http::request<http::string_body>& message) {
 
 }  // namespace
 
+// A connection beyond the limit, answered 503 without a thread: what it
+// sends is read and dropped until it closes, so that the close does not
+// reset the answer away, or until its time is up.
+struct Refusal {
+    tcp::socket socket;
+    asio::steady_timer timer;
+    std::string answer;
+    char sink[1024];
+
+    Refusal(tcp::socket s, std::string text)
+        : socket(std::move(s)), timer(socket.get_executor()), answer(std::move(text)) {}
+};
+
 struct HttpServer::State {
+    explicit State(const ServerLimits& l) : limits(l) {}
+
+    const ServerLimits limits;
     const RequestHandler* handler = nullptr;
     asio::io_context context;
     tcp::acceptor acceptor{context};
     std::mutex lock;
     std::list<Connection> connections;
     bool stopping = false;
-
+    size_t refusing = 0;  // on the accepting thread only
 
     void Accept();
+    void Refuse(tcp::socket socket);
+    void Drop(const std::shared_ptr<Refusal>& refusal);
+    // Cuts the connections whose client has kept them waiting past the deadline.
+    void Watch();
     // A connection's thread: its requests, then its close.
     void Serve(Connection& connection);
     // Request after request until the connection or the server ends.
     void Exchange(Connection& connection);
-    bool WriteStream(tcp::socket& socket, const HttpResponse& response);
+    void WriteStream(Connection& connection, const HttpResponse& response);
     void Reap();
     void SetBusy(Connection& connection, bool busy) {
         std::lock_guard<std::mutex> guard(lock);
         connection.busy = busy;
     }
+    // From now on the client has the deadline to send or take what is due; `on` false: it has no deadline.
+    void Arm(Connection& connection, bool on) {
+        std::lock_guard<std::mutex> guard(lock);
+        connection.deadline = on ? Clock::now() + limits.deadline : Clock::time_point::max();
+    }
 };
+
+void HttpServer::State::Watch() {
+    std::lock_guard<std::mutex> guard(lock);
+    const Clock::time_point now = Clock::now();
+    for (Connection& connection : connections) {
+        if (connection.done || connection.deadline > now) continue;
+        // The blocked read or write returns, and the connection's thread ends it.
+        boost::system::error_code ignored;
+        connection.socket.shutdown(tcp::socket::shutdown_both, ignored);
+        connection.deadline = Clock::time_point::max();
+    }
+}
+
+void HttpServer::State::Refuse(tcp::socket socket) {
+    if (refusing >= limits.connections) {
+        boost::system::error_code ignored;
+        socket.close(ignored);  // a flood: not even an answer
+        return;
+    }
+    const HttpResponse response = RequestHandler::TooManyConnections(limits.connections);
+    http::response<http::string_body> answer;
+    answer.result(static_cast<unsigned>(response.status));
+    for (const auto& [name, value] : response.headers) answer.set(name, value);
+    answer.body() = response.body;
+    answer.keep_alive(false);
+    answer.prepare_payload();
+    std::ostringstream text;
+    text << answer;
+    auto refusal = std::make_shared<Refusal>(std::move(socket), text.str());
+    ++refusing;
+    refusal->timer.expires_after(std::min<Clock::duration>(limits.deadline, kRefusalLinger));
+    refusal->timer.async_wait([refusal](const boost::system::error_code& error) {
+        boost::system::error_code ignored;
+        if (!error) refusal->socket.close(ignored);
+    });
+    asio::async_write(refusal->socket, asio::buffer(refusal->answer),
+                      [this, refusal](const boost::system::error_code& error, size_t) {
+                          boost::system::error_code ignored;
+                          if (!error) refusal->socket.shutdown(tcp::socket::shutdown_send, ignored);
+                          Drop(refusal);
+                      });
+}
+
+void HttpServer::State::Drop(const std::shared_ptr<Refusal>& refusal) {
+    refusal->socket.async_read_some(asio::buffer(refusal->sink),
+                                    [this, refusal](const boost::system::error_code& error, size_t) {
+                                        if (!error) {
+                                            Drop(refusal);
+                                            return;
+                                        }
+                                        boost::system::error_code ignored;
+                                        refusal->timer.cancel();
+                                        refusal->socket.close(ignored);
+                                        --refusing;
+                                    });
+}
 
 void HttpServer::State::Reap() {
     std::lock_guard<std::mutex> guard(lock);
@@ -99,10 +205,14 @@ void HttpServer::State::Accept() {
             return;
         }
         Reap();
-        std::lock_guard<std::mutex> guard(lock);
-        if (stopping || connections.size() >= kMaxConnections) {
+        std::unique_lock<std::mutex> guard(lock);
+        if (stopping) {
             boost::system::error_code ignored;
             socket.close(ignored);
+        } else if (connections.size() >= limits.connections) {
+            guard.unlock();
+            Refuse(std::move(socket));
+            guard.lock();
         } else {
             Connection& connection = connections.emplace_back(std::move(socket));
             try {
@@ -118,21 +228,34 @@ void HttpServer::State::Accept() {
     });
 }
 
-bool HttpServer::State::WriteStream(tcp::socket& socket, const HttpResponse& response) {
+void HttpServer::State::WriteStream(Connection& connection, const HttpResponse& response) {
+    tcp::socket& socket = connection.socket;
     // No length and no chunks: the events run until the connection closes.
     std::string head = "HTTP/1.1 200 OK\r\n";
     for (const auto& [name, value] : response.headers) head += name + ": " + value + "\r\n";
     head += "Connection: close\r\n\r\n";
     boost::system::error_code error;
+    // Waiting for an event has no deadline; a client that does not take what
+    // is sent, the keep-alive comments too, within it is let go.
+    Arm(connection, true);
     asio::write(socket, asio::buffer(head), error);
+    Arm(connection, false);
+    Clock::time_point sent = Clock::now();
     while (!error) {
-        const std::optional<std::string> event = response.stream->Next(kKeepAlive);
+        const std::optional<std::string> event = response.stream->Next(kPresence);
         if (!event) break;
+        if (*event == EventStream::kKeepAlive) {
+            // A closed tab frees its connection within a second, not at the next comment that fails.
+            if (ClientLeft(socket)) break;
+            if (Clock::now() - sent < kKeepAlive) continue;
+        }
+        Arm(connection, true);
         asio::write(socket, asio::buffer(*event), error);
+        Arm(connection, false);
+        sent = Clock::now();
     }
     // Gone: the client closed it, or the server stops. Nothing it started stops with it.
     response.stream->Close();
-    return false;
 }
 
 void HttpServer::State::Serve(Connection& connection) {
@@ -161,6 +284,8 @@ void HttpServer::State::Exchange(Connection& connection) {
         }
         http::request_parser<http::string_body> parser;
         parser.body_limit(AccessGuard::kBodyLimit);
+        // From waiting for the request to its last byte, the client has the deadline.
+        Arm(connection, true);
         http::read_header(socket, buffer, parser, error);
         // Beast tells a declared length beyond the limit once it has the header.
         bool tooLong = error == http::error::body_limit;
@@ -174,11 +299,12 @@ void HttpServer::State::Exchange(Connection& connection) {
                 break;
             }
         }
+        Arm(connection, false);
         const http::request<http::string_body>& message = parser.get();
         const HttpRequest request = RequestOf(message);
         const HttpResponse response = tooLong ? handler->HandleTooLong(request) : handler->Handle(request);
         if (response.stream) {
-            WriteStream(socket, response);
+            WriteStream(connection, response);
             break;
         }
         http::response<http::string_body> answer;
@@ -190,7 +316,9 @@ void HttpServer::State::Exchange(Connection& connection) {
         const bool keepAlive = !tooLong && message.keep_alive();
         answer.keep_alive(keepAlive);
         if (request.method != "HEAD") answer.prepare_payload();
+        Arm(connection, true);
         http::write(socket, answer, error);
+        Arm(connection, false);
         SetBusy(connection, false);
         drain = tooLong;
         if (error || !keepAlive) break;
@@ -200,6 +328,7 @@ void HttpServer::State::Exchange(Connection& connection) {
         // A body left unread would make the close a reset, which can take
         // the answer with it: what is still sent is read and dropped, up to a bound.
         socket.shutdown(tcp::socket::shutdown_send, ignored);
+        Arm(connection, true);
         char sink[4096];
         size_t dropped = 0;
         while (dropped < kDrainLimit) {
@@ -210,7 +339,7 @@ void HttpServer::State::Exchange(Connection& connection) {
     }
 }
 
-HttpServer::HttpServer() : state_(std::make_unique<State>()) {}
+HttpServer::HttpServer(const ServerLimits& limits) : state_(std::make_unique<State>(limits)) {}
 
 HttpServer::~HttpServer() {
     {
@@ -266,6 +395,7 @@ void HttpServer::Serve(const RequestHandler& handler, const std::atomic<bool>& s
     while (!stop.load()) {
         state_->context.run_for(std::chrono::milliseconds(100));
         if (state_->context.stopped()) state_->context.restart();
+        state_->Watch();
     }
     boost::system::error_code ignored;
     state_->acceptor.close(ignored);
@@ -281,6 +411,18 @@ void HttpServer::Serve(const RequestHandler& handler, const std::atomic<bool>& s
         for (Connection& connection : state_->connections) {
             if (!connection.busy && !connection.done) connection.socket.shutdown(tcp::socket::shutdown_both, ignored);
         }
+    }
+    // An answer that its client does not take is cut at its deadline here too.
+    while (true) {
+        {
+            std::lock_guard<std::mutex> guard(state_->lock);
+            if (std::all_of(state_->connections.begin(), state_->connections.end(),
+                            [](const Connection& c) { return c.done; })) {
+                break;
+            }
+        }
+        state_->Watch();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     for (Connection& connection : state_->connections) {
         if (connection.thread.joinable()) connection.thread.join();

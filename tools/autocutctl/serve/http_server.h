@@ -8,6 +8,7 @@
 #include <string>
 
 #include "request_handler.h"
+#include "server_limits.h"
 
 namespace autocut::tools::serve {
 
@@ -15,11 +16,12 @@ namespace autocut::tools::serve {
 // connections, reads each request (its body bounded), hands it to the
 // handler and writes the answer, or the events of its stream. A connection
 // is served on a thread of its own, so a request that works on a printer
-// holds up no other. The one file that sees Asio; what a request means is
-// the handler's.
+// holds up no other; a client that keeps it waiting past the limits'
+// deadline is cut off, and connections beyond their number get 503. The one
+// file that sees Asio; what a request means is the handler's.
 class HttpServer {
 public:
-    HttpServer();
+    explicit HttpServer(const ServerLimits& limits = ServerLimits());
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;

@@ -37,4 +37,12 @@ HttpResponse RequestHandler::HandleTooLong(const HttpRequest& headersOnly) const
                   headersOnly);
 }
 
+HttpResponse RequestHandler::TooManyConnections(size_t most) {
+    HttpResponse response = ApiError(503, "too many connections at once (at most " + std::to_string(most) +
+                                              "): try again once one has closed")
+                                .Response();
+    response.Set("Retry-After", "1");
+    return Finish(std::move(response), HttpRequest());
+}
+
 }  // namespace autocut::tools::serve

@@ -19,6 +19,9 @@ public:
     // A request whose body was not read, as it is longer than the limit:
     // its headers alone, refused with 413 unless the checks refuse it first.
     HttpResponse HandleTooLong(const HttpRequest& headersOnly) const;
+    // The answer to a connection beyond the `most` served at once, before
+    // anything of it is read.
+    static HttpResponse TooManyConnections(size_t most);
 
 private:
     static HttpResponse Finish(HttpResponse response, const HttpRequest& request);

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "access_guard.h"
@@ -37,7 +38,14 @@ int ServeCommand::RunFleet(const FleetAccess& fleet) const {
         std::fprintf(stderr, "autocutctl: serve: no access token could be made: %s\n", error.c_str());
         return command_line::kExitFailed;
     }
-    serve::HttpServer server;
+    serve::ServerLimits limits;
+    if (!serve::ServerLimits::FromEnvironment(std::getenv(serve::ServerLimits::kDeadlineVariable),
+                                              std::getenv(serve::ServerLimits::kConnectionsVariable), &limits,
+                                              &error)) {
+        std::fprintf(stderr, "autocutctl: serve: %s\n", error.c_str());
+        return command_line::kExitBadArguments;
+    }
+    serve::HttpServer server(limits);
     if (!server.Listen(listen_.host, listen_.port, &error)) {
         std::fprintf(stderr, "autocutctl: serve: %s\n", error.c_str());
         return command_line::kExitFailed;
