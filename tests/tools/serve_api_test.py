@@ -613,8 +613,9 @@ class ServeLimitsTest(unittest.TestCase):
                 start = time.monotonic()
                 self.assertEqual(self.until_closed(s), b"")
                 self.assertGreaterEqual(time.monotonic() - start, self.DEADLINE * 0.8)
-        # The slots they held are free again.
-        self.assertEqual(call(self.server, "GET", "/api/v1/printers").status, 200)
+        # The slots they held are free again (on Windows, once the system's
+        # timeout has ended the receive that the close did not).
+        wait_for("a free slot", lambda: call(self.server, "GET", "/api/v1/printers").status == 200, 10)
 
     def stream(self):
         """An event stream, once its first event came; None when refused."""

@@ -215,6 +215,17 @@ void HttpServer::State::Accept() {
             guard.lock();
         } else {
             Connection& connection = connections.emplace_back(std::move(socket));
+            if (kWindows) {
+                // There a receive or send under way is not ended by the
+                // watch's shutdown from another thread: the system's own
+                // timeouts end it, within the deadline after it.
+                using ReceiveTimeout = asio::detail::socket_option::integer<SOL_SOCKET, SO_RCVTIMEO>;
+                using SendTimeout = asio::detail::socket_option::integer<SOL_SOCKET, SO_SNDTIMEO>;
+                const int ms = static_cast<int>(limits.deadline.count());
+                boost::system::error_code ignored;
+                connection.socket.set_option(ReceiveTimeout(ms), ignored);
+                connection.socket.set_option(SendTimeout(ms), ignored);
+            }
             try {
                 connection.thread = std::thread([this, &connection] { Serve(connection); });
             } catch (const std::exception&) {
