@@ -615,6 +615,9 @@ class ServeLimitsTest(unittest.TestCase):
                 self.assertGreaterEqual(time.monotonic() - start, self.DEADLINE * 0.8)
         # The slots they held are free again (on Windows, once the system's
         # timeout has ended the receive that the close did not).
+        self.wait_for_a_free_slot()
+
+    def wait_for_a_free_slot(self):
         wait_for("a free slot", lambda: call(self.server, "GET", "/api/v1/printers").status == 200, 10)
 
     def stream(self):
@@ -647,14 +650,11 @@ class ServeLimitsTest(unittest.TestCase):
                          "too many connections at once (at most 3): try again once one has closed")
         for s in held:
             s.close()
-        wait_for("a free slot", lambda: call(self.server, "GET", "/api/v1/printers").status == 200, 10)
+        self.wait_for_a_free_slot()
 
     def test_an_event_stream_outlives_the_deadline(self):
-        stream = self.connect()
-        stream.sendall(self.head("/api/v1/printers/a/apply/events"))
+        stream = wait_for("a stream", self.stream, 10)
         received = b""
-        while b"event: state" not in received:
-            received += stream.recv(4096)
         # Waiting for an event is not keeping the server waiting.
         time.sleep(self.DEADLINE * 3)
         answer = call(self.server, "POST", "/api/v1/printers/a/apply", json.dumps({"schema": 1, "cutSetting": 66}))
