@@ -81,8 +81,6 @@ HttpRequest RequestOf(const http::request<http::string_body>& message) {
     return request;
 }
 
-}  // namespace
-
 // A connection beyond the limit, answered 503 without a thread: what it
 // sends is read and dropped until it closes, so that the close does not
 // reset the answer away, or until its time is up.
@@ -95,6 +93,8 @@ struct Refusal {
     Refusal(tcp::socket s, std::string text)
         : socket(std::move(s)), timer(socket.get_executor()), answer(std::move(text)) {}
 };
+
+}  // namespace
 
 struct HttpServer::State {
     explicit State(const ServerLimits& l) : limits(l) {}
