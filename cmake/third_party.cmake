@@ -28,3 +28,28 @@ endfunction()
 
 autocut_header_library(autocut_json nlohmann_json 3 nlohmann_json::nlohmann_json nlohmann)
 autocut_header_library(autocut_cli11 CLI11 2 CLI11::CLI11 CLI)
+
+# Boost.Beast and Boost.Asio (autocutctl serve), header-only. A cross build
+# sees Boost's folder alone, through a link of its own, never the build
+# machine's other headers.
+if(NOT CMAKE_CROSSCOMPILING)
+  find_package(Boost 1.74 REQUIRED)
+  add_library(autocut_boost INTERFACE)
+  target_link_libraries(autocut_boost INTERFACE Boost::headers)
+else()
+  find_path(AUTOCUT_BOOST_INCLUDE boost/beast.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH NO_DEFAULT_PATH)
+  if(NOT AUTOCUT_BOOST_INCLUDE)
+    message(FATAL_ERROR "Boost's headers (boost/beast.hpp) are not in /usr/include: install libboost-dev")
+  endif()
+  set(root ${CMAKE_BINARY_DIR}/third_party/autocut_boost)
+  file(MAKE_DIRECTORY ${root})
+  file(CREATE_LINK ${AUTOCUT_BOOST_INCLUDE}/boost ${root}/boost SYMBOLIC)
+  add_library(autocut_boost INTERFACE)
+  target_include_directories(autocut_boost SYSTEM INTERFACE ${root})
+endif()
+# Asio is built into the one file that uses it, without its deprecated parts.
+target_compile_definitions(autocut_boost INTERFACE BOOST_ASIO_NO_DEPRECATED BOOST_BEAST_USE_STD_STRING_VIEW)
+if(WIN32)
+  target_compile_definitions(autocut_boost INTERFACE _WIN32_WINNT=0x0601)
+  target_link_libraries(autocut_boost INTERFACE ws2_32 mswsock)
+endif()

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs what the builds need on Debian, if missing.
 #   scripts/install-deps.sh tools    the tools alone (the tools preset, scripts/demo.sh): toolchain,
-#                                    JSON and CLI libraries, scdoc for the manual pages
+#                                    JSON and CLI libraries, Boost's headers (the HTTP server), scdoc for the
+#                                    manual pages
 #   scripts/install-deps.sh native   the native preset: also GoogleTest sources, Google Benchmark, clang's
 #                                    fuzzer headers for the corpus replays, the JSON Schema validator the
 #                                    tests check documents with, man to check the manual pages, Mono with
 #                                    NUnit and Python with pytest and pyserial for the bindings, ansible-core
-#                                    and the checkers ansible-test sanity runs, umockdev for the USB printers
+#                                    and the checkers ansible-test sanity runs, umockdev for the USB printers,
+#                                    headless Chromium with Selenium for the set-up page's browser tests
 #   scripts/install-deps.sh          also MinGW-w64 for 32- and 64-bit Windows, Wine (32- and 64-bit) to run
 #                                    their tests, lld and llvm for the import library and the hosts of the
 #                                    usual Windows toolchain, valgrind and gcovr for the hardening runs, and
@@ -22,6 +24,8 @@ case "$set_name" in
 esac
 
 packages=(cmake ninja-build g++ gcc binutils pkg-config nlohmann-json3-dev libcli11-dev scdoc)
+# autocutctl serve: Boost.Beast and Boost.Asio, header-only
+packages+=(libboost-dev)
 if [ "$set_name" != tools ]; then
   packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev python3-jsonschema man-db)
   # the bindings: C# under mono with NUnit and Newtonsoft.Json, Python with pytest and pyserial
@@ -35,6 +39,8 @@ if [ "$set_name" != tools ]; then
   packages+=(clang libclang-rt-14-dev)
   # USB printers in a mock sysfs and /dev for the USB port's tests
   packages+=(umockdev libumockdev-dev)
+  # the set-up page's browser tests: headless Chromium driven by Selenium
+  packages+=(chromium chromium-driver python3-selenium fonts-dejavu-core)
 fi
 if [ "$set_name" = all ]; then
   packages+=(g++-mingw-w64-i686 gcc-mingw-w64-i686 wine wine32:i386)

@@ -3,7 +3,8 @@
 # and uses each as a user would:
 #   deb    lintian without an error or a warning; what libautocut1 and
 #          libautocut-dev carry; dpkg -i of the packages, autocutctl --version,
-#          its manual page, show on a sim: printer, the Python binding from /usr
+#          its manual page, show on a sim: printer, the set-up page of serve on
+#          one, the Python binding from /usr
 #          (both libraries, and an apply through the safe call) and the Ansible
 #          collection; then a purge, after which none of their files and none
 #          of the folders they made is left (root or sudo; skipped otherwise)
@@ -270,6 +271,7 @@ else
   expect "autocutctl --version" "autocutctl $version" "$(/usr/bin/autocutctl --version | head -n 1)"
   expect "man -w autocutctl" /usr/share/man/man1/autocutctl.1.gz "$(man -w autocutctl)"
   (cd "$work" && /usr/bin/autocutctl --port "sim:$work/deb-printer.json" show)
+  /usr/bin/python3 "$root/tests/packages/serve.py" /usr/bin/autocutctl "$work/deb-serve.json"
   start_sim deb-apply "$both_logos"
   (
     cd "$work"

@@ -15,7 +15,7 @@ _autocutctl_offer() {
 }
 
 _autocutctl() {
-    local subcommands="show top bottom get diff apply set-cut disable set-logo clear-logo discover help"
+    local subcommands="show top bottom get diff apply set-cut disable set-logo clear-logo discover serve help"
     local global="--port -p --ports-file --limit -l --json --timeout --lock-timeout --jobs -j --quiet -q --trace -v --version --help -h"
     # The words up to the cursor, split at spaces alone: "serial:/dev/tty" is one.
     local line=${COMP_LINE:0:COMP_POINT} cur="" prev sub="" i
@@ -61,6 +61,7 @@ _autocutctl() {
         # An IPv4 range: nothing to offer but its form.
         --network) return 0 ;;
         --lock-timeout) _autocutctl_offer "$cur" $'0\n1s\n10s\n60s'; return 0 ;;
+        --listen) _autocutctl_offer "$cur" $'127.0.0.1:8631\n127.0.0.1:0'; return 0 ;;
         --jobs | -j) _autocutctl_offer "$cur" $'1\n2\n4\n8\n16\n64'; return 0 ;;
         --top-align | --bottom-align) _autocutctl_offer "$cur" $'left\ncentre\nright'; return 0 ;;
         --ext30 | --ext40 | --ext41 | --ext42 | --ext43) _autocutctl_offer "$cur" $'on\noff'; return 0 ;;
@@ -83,6 +84,7 @@ _autocutctl() {
             [[ $cur != -* ]] && _autocutctl_offer "$cur" $'top\nbottom\nboth' && return 0
             options+=" --dry-run"
             ;;
+        serve) options+=" --listen --open" ;;
         # The subcommand whose help to print, once.
         help) [[ $cur != -* && $prev == help ]] && _autocutctl_offer "$cur" "${subcommands// /$'\n'}" && return 0 ;;
     esac

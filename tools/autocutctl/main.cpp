@@ -19,6 +19,7 @@
 #include "command_line.h"
 #include "console_text.h"
 #include "descriptor_limit.h"
+#include "fleet_access.h"
 #include "fleet_runner.h"
 #include "interruption.h"
 #include "layer_names.h"
@@ -110,11 +111,8 @@ int main(int argc, char** argv) {
     const ReportWriter writer(subcommand, {request.json, request.quiet, several}, stdout, stderr);
     std::atomic<bool>& stop = Interruption::StopFlag();
     const std::atomic<bool>& stopAtOnce = Interruption::StopAtOnceFlag();
-    auto job = [&](const std::string& port) {
-        std::optional<ProgressBar> bar;
-        if (showBar) bar.emplace(stderr);
-        PrinterJob::Progress progress;
-        if (bar) progress = [&bar](int32_t percent) { bar->Update(percent); };
+    // One subcommand on one printer, with the options of the command line.
+    auto runOn = [&](const std::string& port, const Subcommand& command, const PrinterJob::Progress& progress) {
         PrinterJob::PortWrapper wrap;
         if (request.trace) {
             const std::string label = autocut::tools::Label(port, nameOf(port));
@@ -126,7 +124,16 @@ int main(int argc, char** argv) {
         options.timeoutMs = request.timeoutMs;
         options.lockWaitMs = request.lockWaitMs;
         options.onWait = [&traceLine](const std::string& notice) { traceLine("autocutctl: " + notice); };
-        return PrinterJob(library, port, options, wrap).Run(subcommand, progress, stop, stopAtOnce);
+        PrinterReport report = PrinterJob(library, port, options, wrap).Run(command, progress, stop, stopAtOnce);
+        report.name = nameOf(port);
+        return report;
+    };
+    auto job = [&](const std::string& port) {
+        std::optional<ProgressBar> bar;
+        if (showBar) bar.emplace(stderr);
+        PrinterJob::Progress progress;
+        if (bar) progress = [&bar](int32_t percent) { bar->Update(percent); };
+        return runOn(port, subcommand, progress);
     };
     auto sink = [&](const PrinterReport& report) {
         PrinterReport named = report;
@@ -136,6 +143,10 @@ int main(int argc, char** argv) {
     std::string note;
     const unsigned workers = DescriptorLimit::Apply(request.workers, &note);
     if (!note.empty()) std::fprintf(stderr, "autocutctl: %s\n", note.c_str());
+    if (subcommand.RunsFleet()) {
+        return subcommand.RunFleet(
+            autocut::tools::FleetAccess{request.ports, request.names, workers, runOn, &stop, &stopAtOnce});
+    }
     FleetSummary summary = FleetRunner(workers).Run(request.ports, job, sink, stop);
     // The reader has gone (get --json | head -1): the printers at work have
     // finished, no other was begun, and nothing more is said.

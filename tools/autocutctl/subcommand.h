@@ -22,6 +22,8 @@ class App;
 
 namespace autocut::tools {
 
+struct FleetAccess;
+
 // One printer as a subcommand works on it: the library, an engine on the
 // printer's port, the progress to report and the request to stop.
 struct PrinterSession {
@@ -100,6 +102,11 @@ public:
     // Works on one printer: fills in the report's status, results and what
     // it found.
     virtual void Run(const PrinterSession& session, PrinterReport& report) const = 0;
+    // Whether it works on the fleet itself, on demand (serve), rather than
+    // once per printer: then it is handed the fleet and runs to its end.
+    virtual bool RunsFleet() const { return false; }
+    // For one that does: the whole run; returns the exit code.
+    virtual int RunFleet(const FleetAccess& /*fleet*/) const { return 1; }
 
     // --- the output ---
 

@@ -7,6 +7,7 @@
 #include "discover_command.h"
 #include "get_command.h"
 #include "read_command.h"
+#include "serve_command.h"
 #include "set_cut_command.h"
 #include "set_logo_command.h"
 
@@ -39,6 +40,7 @@ const std::vector<SubcommandRow>& SubcommandTable() {
         {"set-logo", "change only the logo fields and extended items given", Make<SetLogoCommand>},
         {"clear-logo", "clear the top logo, the bottom logo or both", Make<ClearLogoCommand>},
         {"discover", "list the printers on USB, serial lines and (--network) TCP", Make<DiscoverCommand>},
+        {"serve", "serve a set-up page and its JSON API for the printers, on loopback", Make<ServeCommand>},
     };
     return table;
 }
