@@ -615,7 +615,9 @@ BAD_PORTS_FILES = [
 
 def test_the_inventory_plugin_refuses_a_bad_ports_file(collections, tmp_path):
     done = inventory(collections, tmp_path, [text for text, _ in BAD_PORTS_FILES])
-    warnings = " ".join(done.stderr.split())
+    # Ansible wraps its warnings at 79 columns, through words too (a long
+    # temporary path is cut anywhere): compared without any white space.
+    warnings = "".join(done.stderr.split())
     for index, (_, reason) in enumerate(BAD_PORTS_FILES):
-        assert f"printers{index}.txt{reason}" in warnings, reason
+        assert "".join(f"printers{index}.txt{reason}".split()) in warnings, reason
     assert json.loads(done.stdout)["_meta"]["hostvars"] == {}
