@@ -407,13 +407,13 @@ TEST_F(AutocutctlFiles, OutputDirAndFromDirTakeAFleetThereAndBack) {
     const std::string b = Printer("b.json", R"("cutSetting": 5, )" + kLogos);
     const std::string dead = "sim:" + At("dead.json") + "?silent";
     std::ofstream(At("ports.txt")) << "front " << a << "\nback " << b << "\nsim\nmute " << dead << "\n";
-    fs::create_directory(At("out"));
     const std::vector<std::string> fleet = {"--ports-file", At("ports.txt"), "--timeout", "200"};
     auto run = [&](std::vector<std::string> args) {
         args.insert(args.begin(), fleet.begin(), fleet.end());
         return Ctl(args);
     };
 
+    // The folder is made by the run that writes into it.
     RunResult r = run({"get", "--output-dir", At("out")});
     EXPECT_EQ(r.code, 1) << r.err;
     EXPECT_NE(r.out.find("mute (" + dead + "): failed: "), std::string::npos) << r.out;
@@ -593,7 +593,9 @@ TEST_F(AutocutctlFiles, GetSaysWhatItReplacesAndKeepsTheOldFileWhenAsked) {
         {{"get", "-o", out, "--suffix", ".old"}, "get --suffix names a backup: give --backup too"},
         {{"get", "-o", out, "--backup=sometimes"}, "--backup: 'sometimes' is not a backup control"},
         {{"get", "-o", out, "--output-dir", folder.string()}, "get: -o and --output-dir: give one of them"},
-        {{"get", "--output-dir", At("nowhere")}, "get --output-dir " + At("nowhere") + ": no such folder"},
+        {{"get", "--output-dir", At("nowhere/deeper")},
+         "get --output-dir " + At("nowhere/deeper") + ": no such folder, nor one to make it in"},
+        {{"get", "--output-dir", out}, "get --output-dir " + out + ": not a folder"},
         {{"apply", "--from-dir", At("nowhere")}, "apply --from-dir " + At("nowhere") + ": no such folder"},
         {{"diff", out, "--from-dir", folder.string()}, "diff: FILE and --from-dir: give one of them"},
         {{"apply", "--from-dir", empty}, "apply --from-dir " + empty + ": no file for any printer given (such as "},

@@ -53,9 +53,16 @@ void GetCommand::Finish() {
     Require(outputPath_.empty() || outputDir_.empty(), "get: -o and --output-dir: give one of them", Name());
     Require(outputPath_.empty() || OutputFile(outputPath_, &file, &error), error, Name());
     if (!outputDir_.empty()) {
+        // A folder not there yet is made with the first document written,
+        // in a folder that is there: nothing is made for a run that fails first.
+        std::filesystem::path folder(outputDir_);
+        if (!folder.has_filename()) folder = folder.parent_path();
+        const std::filesystem::path parent = folder.has_parent_path() ? folder.parent_path() : ".";
         std::error_code failed;
-        Require(std::filesystem::is_directory(outputDir_, failed),
-                "get --output-dir " + outputDir_ + ": no such folder", Name());
+        const bool exists = std::filesystem::exists(folder, failed);
+        Require(exists ? std::filesystem::is_directory(folder, failed) : std::filesystem::is_directory(parent, failed),
+                "get --output-dir " + outputDir_ + (exists ? ": not a folder" : ": no such folder, nor one to make it in"),
+                Name());
     }
     const bool backup = backupOption_ != nullptr && backupOption_->count() > 0;
     Require(!backup || !(outputPath_.empty() && outputDir_.empty()),
@@ -111,6 +118,13 @@ std::string GetCommand::ReportText(const PrinterReport& report, bool several) co
 bool GetCommand::Keep(const PrinterReport& report, std::string* error, std::string* notice) const {
     const std::string path = files_ ? files_->PathOf(report.port) : outputPath_;
     if (path.empty()) return true;
+    if (files_) {
+        std::error_code failed;
+        if (!std::filesystem::create_directory(outputDir_, failed) && failed) {
+            *error = "cannot make the folder " + outputDir_ + ": " + failed.message();
+            return false;
+        }
+    }
     // Looked at again: something else may have been put there meanwhile.
     std::string file;
     if (!OutputFile(path, &file, error)) return false;
