@@ -15,14 +15,17 @@ std::string Value(const InventoryPaths::Environment& environment, const char* na
 
 }  // namespace
 
+bool InventoryPaths::TakeNamed(const Environment& environment) {
+    const std::string named = Value(environment, "AUTOCUT_PRINTERS");
+    if (named.empty()) return false;
+    paths_ = {named};
+    named_ = true;
+    return true;
+}
+
 InventoryPaths InventoryPaths::Posix(const Environment& environment) {
     InventoryPaths inventory;
-    const std::string named = Value(environment, "AUTOCUT_PRINTERS");
-    if (!named.empty()) {
-        inventory.paths_ = {named};
-        inventory.named_ = true;
-        return inventory;
-    }
+    if (inventory.TakeNamed(environment)) return inventory;
     // A relative XDG_CONFIG_HOME is to be ignored, as the base directory rules say.
     std::string config = Value(environment, "XDG_CONFIG_HOME");
     if (config.empty() || config[0] != '/') {
@@ -36,12 +39,7 @@ InventoryPaths InventoryPaths::Posix(const Environment& environment) {
 
 InventoryPaths InventoryPaths::Windows(const Environment& environment) {
     InventoryPaths inventory;
-    const std::string named = Value(environment, "AUTOCUT_PRINTERS");
-    if (!named.empty()) {
-        inventory.paths_ = {named};
-        inventory.named_ = true;
-        return inventory;
-    }
+    if (inventory.TakeNamed(environment)) return inventory;
     for (const char* folder : {"APPDATA", "ProgramData"}) {
         const std::string base = Value(environment, folder);
         if (!base.empty()) inventory.paths_.push_back(base + "\\autocut\\printers");

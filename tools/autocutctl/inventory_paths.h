@@ -40,6 +40,9 @@ public:
     bool Read(std::vector<PrinterEntry>* entries, std::string* file, std::string* error) const;
 
 private:
+    // $AUTOCUT_PRINTERS, when it is set, is the one file to read.
+    bool TakeNamed(const Environment& environment);
+
     std::vector<std::string> paths_;
     bool named_ = false;
 };
