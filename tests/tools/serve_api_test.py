@@ -140,6 +140,12 @@ class Server:
         self.process.send_signal(signal.SIGINT)
         return self.process.wait(timeout=60)
 
+    def assert_running(self, test):
+        """A server that ended on its own fails the test with what it said."""
+        code = self.process.poll()
+        if code is not None:
+            test.fail("autocutctl serve ended (exit %s) saying:\n%s" % (code, self.stderr_text()))
+
     def stop(self):
         if self.process.poll() is None:
             self.process.terminate()
@@ -206,6 +212,9 @@ class ServeApiTest(unittest.TestCase):
         for sim in cls.sims.values():
             sim.stop()
         cls.work.cleanup()
+
+    def tearDown(self):
+        self.server.assert_running(self)
 
     @classmethod
     def call(cls, *args, **kwargs):
@@ -578,6 +587,9 @@ class ServeLimitsTest(unittest.TestCase):
         cls.server.stop()
         cls.sim.stop()
         cls.work.cleanup()
+
+    def tearDown(self):
+        self.server.assert_running(self)
 
     def connect(self):
         s = socket.create_connection(("127.0.0.1", self.server.port), timeout=30)

@@ -275,10 +275,12 @@ void HttpServer::State::Serve(Connection& connection) {
     } catch (const std::exception&) {
         // Memory ran out between requests: this connection ends, the server goes on.
     }
+    // Closed under the lock that the watch and the stop take to shut a
+    // socket down: an Asio socket is not to be used from two threads at once.
+    std::lock_guard<std::mutex> guard(lock);
     boost::system::error_code ignored;
     connection.socket.shutdown(tcp::socket::shutdown_both, ignored);
     connection.socket.close(ignored);
-    std::lock_guard<std::mutex> guard(lock);
     connection.busy = false;
     connection.done = true;
 }
