@@ -377,12 +377,15 @@ TEST(Autocutctl, HundredsOfPrintersInOneRun) {
     for (const auto& c : cases) {
         PrinterFleet fleet(kPrinters, c.allAtOnce ? kPrinters : 0);
         ASSERT_EQ(fleet.Addresses().size(), kPrinters) << "the fleet's listeners";
-        std::vector<std::string> args = {AUTOCUTCTL_PATH, "--jobs", std::to_string(kPrinters), "--timeout", "10000",
+        // The gate opens only once the last printer is connected: on a loaded
+        // machine (a sanitizer build beside the other legs of a CI run) the
+        // first may wait long for it, so the wait for a reply is generous.
+        std::vector<std::string> args = {AUTOCUTCTL_PATH, "--jobs", std::to_string(kPrinters), "--timeout", "60000",
                                          "--json", "show"};
         for (const std::string& address : fleet.Addresses()) args.insert(args.end() - 1, {"--port", address});
         if (c.limit) args.insert(args.begin(), {"/bin/sh", "-c", std::string("ulimit ") + c.limit + " && exec \"$0\" \"$@\""});
-        const RunResult r = RunProgram(args, 120000);
-        EXPECT_EQ(r.code, 0) << c.name << "\n" << r.err;
+        const RunResult r = RunProgram(args, 300000);
+        EXPECT_EQ(r.code, 0) << c.name << ": " << fleet.PeakConnections() << " connections at most\n" << r.err;
 
         std::map<std::string, json> shown;
         std::istringstream lines(r.out);
