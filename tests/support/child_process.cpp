@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,16 +25,23 @@ long long NowMs() {
 ChildProcess::ChildProcess(std::vector<std::string> argv) {
     int out[2], err[2];
     if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-        ::dup2(out[1], 1);
-        ::dup2(err[1], 2);
-        std::vector<char*> args;
-        for (std::string& arg : argv) args.push_back(arg.data());
-        args.push_back(nullptr);
-        ::execv(args[0], args.data());
-        ::_exit(127);
+    // Spawned, not forked: a fork copies the tables of every page the test
+    // has mapped, which for a sanitizer build beside hundreds of threads on
+    // a loaded machine took minutes; a spawn shares them until the exec.
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    ::posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    std::vector<char*> args;
+    for (std::string& arg : argv) args.push_back(arg.data());
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) {
+        pid_ = pid;
+    } else {
+        status_ = 127;  // as a shell says of a program it cannot run
     }
+    ::posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     ::close(err[1]);
     out_ = out[0];
@@ -90,8 +98,8 @@ void ChildProcess::Signal(int signal) {
 }
 
 int ChildProcess::Wait(int timeoutMs) {
-    if (pid_ <= 0) return -1;
     if (status_ != -2) return status_;
+    if (pid_ <= 0) return -1;
     const long long deadline = NowMs() + timeoutMs;
     int status = 0;
     for (;;) {
