@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 
+#include "autocutctl_run.h"
 #include "child_process.h"
 #include "scoped_temp_dir.h"
 
@@ -20,14 +21,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using autocut_test::RunProgram;
+using autocut_test::Ctl;
 using autocut_test::RunResult;
 using nlohmann::json;
 using namespace std::string_literals;
-
-RunResult Ctl(std::vector<std::string> args) {
-    args.insert(args.begin(), AUTOCUTCTL_PATH);
-    return RunProgram(args, 60000);
-}
 
 std::string Quote(const std::string& text) { return "'" + text + "'"; }
 

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "autocut/autocut.h"
+#include "autocutctl_run.h"
 #include "child_process.h"
 #include "dead_printer.h"
 #include "printer_fleet.h"
@@ -30,6 +31,7 @@ using autocut_test::DeadPrinter;
 using autocut_test::Relay;
 using autocut_test::PrinterFleet;
 using autocut_test::RunProgram;
+using autocut_test::Ctl;
 using autocut_test::RunResult;
 using nlohmann::json;
 
@@ -56,11 +58,6 @@ struct Simulator {
     std::unique_ptr<ChildProcess> process;
     std::string address;
 };
-
-RunResult Ctl(std::vector<std::string> args) {
-    args.insert(args.begin(), AUTOCUTCTL_PATH);
-    return RunProgram(args, 60000);
-}
 
 json Json(const RunResult& r) {
     try {

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "autocutctl_run.h"
 #include "child_process.h"
 #include "dead_printer.h"
 #include "full_listener.h"
@@ -25,13 +26,9 @@ namespace {
 
 using autocut_test::ChildProcess;
 using autocut_test::RunProgram;
+using autocut_test::Ctl;
 using autocut_test::RunResult;
 using nlohmann::json;
-
-RunResult Ctl(std::vector<std::string> args) {
-    args.insert(args.begin(), AUTOCUTCTL_PATH);
-    return RunProgram(args, 60000);
-}
 
 std::vector<json> JsonLines(const std::string& out) {
     std::vector<json> lines;

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "autocutctl_run.h"
 #include "child_process.h"
 #include "late_reply_relay.h"
 
@@ -20,13 +21,9 @@ namespace {
 using autocut_test::ChildProcess;
 using autocut_test::LateReplyRelay;
 using autocut_test::RunProgram;
+using autocut_test::Ctl;
 using autocut_test::RunResult;
 using nlohmann::json;
-
-RunResult Ctl(std::vector<std::string> args) {
-    args.insert(args.begin(), AUTOCUTCTL_PATH);
-    return RunProgram(args, 60000);
-}
 
 // What a printer holds, as get --json reports it.
 json Held(const std::string& port) {
