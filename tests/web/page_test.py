@@ -99,7 +99,9 @@ class SetUpPage(unittest.TestCase):
         options.add_experimental_option("prefs", {"download.default_directory": os.path.join(cls.work, "downloads")})
         cls.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
         cls.driver.set_script_timeout(20)
-        cls.driver.execute_cdp_cmd("Page.setDownloadBehavior",
+        # Downloads allowed for the whole browser, not only the first page's
+        # target, so that a backup saved from a page loaded later lands too.
+        cls.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
                                    {"behavior": "allow", "downloadPath": os.path.join(cls.work, "downloads")})
         os.makedirs(OUT, exist_ok=True)
 
